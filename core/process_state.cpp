@@ -1,0 +1,8 @@
+// The single instances of the process-wide records.
+#include "core/input_state.h"
+#include "core/load_failed.h"
+#include "core/settings.h"
+
+Settings settings;
+InputState inputState;
+int loadFailed = 0;
