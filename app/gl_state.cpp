@@ -1,0 +1,115 @@
+// The fixed GL set-up: start-up state, viewport and the two projection modes, extension test.
+#include "app/gl_state.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstring>
+
+#include "app/gl_window.h"
+#include "app/platform/platform.h"
+#include "core/settings.h"
+#include "scene/scene_record.h"
+
+namespace {
+
+constexpr double fieldOfViewDegrees = 45.0;
+constexpr double nearPlane = 0.1;
+constexpr double farPlane = 100.0;
+
+// A height of 0 (a window dragged flat) counts as 1, so the aspect never divides by zero.
+void loadPerspective(int width, int height) {
+    if (height == 0) height = 1;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fieldOfViewDegrees, static_cast<double>(width) / static_cast<double>(height),
+                   nearPlane, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void setLightAndMaterial() {
+    const GLfloat ambientLight[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const GLfloat diffuseLight[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // Directional, from +z of eye space: the modelview matrix is the identity here.
+    const GLfloat lightPosition[] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const GLfloat materialColour[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat materialSpecular[] = {0.9f, 0.9f, 0.9f, 1.0f};
+    const GLfloat materialShininess = 128.0f;
+
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambientLight);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuseLight);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glEnable(GL_LIGHT0);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, materialColour);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, materialSpecular);
+    glMaterialf(GL_FRONT, GL_SHININESS, materialShininess);
+}
+
+}  // namespace
+
+void initGlState(SceneRecord& scene) {
+    int width = settings.width;
+    int height = settings.height;
+    if (!glWindow.fullscreen) platform().clientSize(width, height);
+    resize(scene, width, height);
+
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    // GL_LIGHTING itself is left to the frame, which switches it on and off.
+    setLightAndMaterial();
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void resize(SceneRecord& scene, int width, int height) {
+    scene.viewportWidth = width;
+    scene.viewportHeight = height;
+    setPerspective(width, height);
+}
+
+void setPerspective(int width, int height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    loadPerspective(width, height);
+}
+
+void begin3d(SceneRecord& scene) {
+    glEnable(GL_DEPTH_TEST);
+    // The viewport stays as the last resize left it.
+    loadPerspective(scene.viewportWidth, scene.viewportHeight);
+}
+
+void begin2d(SceneRecord& scene) {
+    if (scene.lightingOn) glDisable(GL_LIGHTING);
+    if (scene.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_DEPTH_TEST);
+    // The overlay spans the configured size, not the client size: it stretches with the window.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, settings.width, 0.0, settings.height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool hasExtension(const char* list, const char* name) {
+    if (list == nullptr || name == nullptr) return false;
+    std::size_t nameLength = std::strlen(name);
+    const char* line = list;
+    for (;;) {
+        const char* lineEnd = std::strchr(line, '\n');
+        std::size_t lineLength =
+            lineEnd ? static_cast<std::size_t>(lineEnd - line) : std::strlen(line);
+        // An empty line equals no name, not even an empty one.
+        if (lineLength > 0 && lineLength == nameLength &&
+            std::memcmp(line, name, lineLength) == 0) {
+            return true;
+        }
+        if (lineEnd == nullptr) return false;
+        line = lineEnd + 1;
+    }
+}

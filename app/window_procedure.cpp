@@ -1,0 +1,67 @@
+// The window procedure and the posted quit message.
+#include "app/window_procedure.h"
+
+#include "app/gl_window.h"
+#include "app/platform/virtual_keys.h"
+#include "app/scene_hosting.h"
+#include "core/input_state.h"
+
+namespace {
+
+bool quitPosted = false;
+int quitCode = 0;
+
+void setKey(int key, std::uint8_t down) {
+    if (key >= 0 && key < static_cast<int>(inputState.keys.size())) inputState.keys[key] = down;
+}
+
+// Only the two buttons the table has entries for.
+void setButton(int button, std::uint8_t down) {
+    if (button == VK_LBUTTON || button == VK_RBUTTON) inputState.keys[button] = down;
+}
+
+}  // namespace
+
+void windowProcedure(const PlatformEvent& event) {
+    switch (event.kind) {
+        case EventKind::keyDown:
+            setKey(event.key, 1);
+            break;
+        case EventKind::keyUp:
+            setKey(event.key, 0);
+            break;
+        case EventKind::buttonDown:
+            setButton(event.key, 1);
+            break;
+        case EventKind::buttonUp:
+            setButton(event.key, 0);
+            break;
+        case EventKind::size:
+            passSizeChange(event.width, event.height);
+            break;
+        case EventKind::activate:
+            // Losing the focus without being minimised keeps the frames running.
+            glWindow.active = !event.minimized;
+            break;
+        case EventKind::close:
+            // The window is not destroyed here: the loop's teardown does that.
+            postQuitMessage(0);
+            break;
+        case EventKind::systemKeyDown:
+        case EventKind::systemKeyUp:
+            // Alt, F10 and Alt combinations belong to the system, not to the key table.
+            break;
+    }
+}
+
+void postQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+bool takeQuitMessage(int& exitCode) {
+    if (!quitPosted) return false;
+    quitPosted = false;
+    exitCode = quitCode;
+    return true;
+}
