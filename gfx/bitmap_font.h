@@ -1,0 +1,35 @@
+// The bitmap font of the on-screen text: a 16 x 16 glyph sheet as a texture, one display list
+// per glyph, drawn in a fixed 800 x 600 orthographic text screen.
+#pragma once
+
+#include <GL/gl.h>
+
+class BitmapFont {
+  public:
+    // Loads the sheet at `path` (a full path) and builds the glyph lists. failureFlag becomes
+    // 1 when the sheet cannot be loaded (the font then has no lists and no texture), else 0.
+    BitmapFont(const char* path, int& failureFlag);
+    ~BitmapFont();
+    BitmapFont(const BitmapFont&) = delete;
+    BitmapFont& operator=(const BitmapFont&) = delete;
+
+    // Text mode: the text blend, no depth test, the text screen's projection; the modelview
+    // matrix stays current and is restored by endText, as is the projection.
+    void beginText();
+    // Draws text from character column `column` and row `row` (row 0 is the top line), with
+    // glyph set 0 or 1 (any larger value counts as 1).
+    void print(int column, int row, const char* text, int set);
+    // As print, with glyphs and spacing scaled; the start position is not scaled.
+    void printScaled(int column, int row, const char* text, int set, float scaleX, float scaleY);
+    // Restores both matrices, turns the depth test on and blending off.
+    void endText();
+
+    GLuint listBase = 0;  // first of 256 glyph lists; 0 while none exist
+    GLuint texture = 0;   // the glyph sheet; 0 while it does not exist
+
+  private:
+    bool loadFontTexture(const char* path);
+    void buildGlyphLists();
+    void placePen(int column, int row);
+    void callGlyphs(const char* text, int set);
+};

@@ -1,0 +1,54 @@
+// Image files to GL textures: the dispatch by extension under data/, the JPEG and BMP readers
+// and the mipmapped upload. Everything runs once, at scene start-up, with the context current.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Whether the GL offers edge clamping; scene start-up sets it before the first texture.
+extern bool edgeClampSupported;
+
+// A decoded image: 3-byte red-green-blue pixels, rows tightly packed, bottom row first.
+struct TextureImage {
+    int rowBytes = 0;  // width x 3
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// The largest image either reader accepts, in pixels a side and in pixels in all: 64 Mpixel
+// are 192 MB of RGB, far beyond any texture this program uses, and the bound keeps a damaged
+// header from asking for more memory than the machine has.
+constexpr std::int64_t maxImageSide = 32768;
+constexpr std::int64_t maxImagePixels = std::int64_t{1} << 26;
+
+// Looks for `name` under data/ and loads it by its extension (bmp, jpg, jpeg; any case).
+// 1 when a texture was made and its name stored through out; 0 otherwise, out untouched.
+int loadTexture(const char* name, GLuint* out);
+int loadJpegTexture(const char* path, GLuint* out);
+int loadBmpTexture(const char* path, GLuint* out);
+
+// Decoders; none when the file cannot be read. readJpegImage reports a missing file itself;
+// readBmpImage shows nothing. A JPEG the decoder rejects ends the process with status 1.
+std::unique_ptr<TextureImage> readJpegImage(const char* path);
+std::unique_ptr<TextureImage> readBmpImage(const char* path);
+
+// The box every image loader shows when a reader gives no image, titled with the path.
+void showImageLoadFailure(const char* path);
+
+// Sets the unpack alignment to 1 for the life of the object and restores the previous one:
+// the readers' rows are tightly packed, so rows whose length is not a multiple of 4 would
+// otherwise be read at the wrong stride.
+class TightRowUnpack {
+  public:
+    TightRowUnpack();
+    ~TightRowUnpack();
+    TightRowUnpack(const TightRowUnpack&) = delete;
+    TightRowUnpack& operator=(const TightRowUnpack&) = delete;
+
+  private:
+    GLint savedAlignment = 4;
+};
