@@ -1,0 +1,27 @@
+// The viewer camera: a position with a level, orthonormal frame (view direction, up, right),
+// flown with the keys and mouse buttons, turned by mouse look, and loaded into the modelview
+// matrix as a look-at view.
+#pragma once
+
+#include "core/vector.h"
+
+class Camera {
+  public:
+    Camera();  // reset pose, cursor put at the centre point
+
+    void reset();
+    void move(float alongRight, float alongUp, float alongDirection);
+    // Yaw about the world vertical, pitch along the up vector; never flips over the poles.
+    void turn(float yaw, float pitch);
+    // Loads the identity and the look-at view into the current (modelview) matrix.
+    void apply() const;
+    // One frame of keys, mouse look and apply; frameRate in frames per second.
+    void update(float frameRate);
+
+    static void normalize(Vector3& v);
+
+    Vector3 position;
+    Vector3 direction;
+    Vector3 up;     // kept equal to right x direction
+    Vector3 right;  // only ever rotated about the world y axis, so it stays horizontal
+};
