@@ -1,14 +1,63 @@
-// The scene: owns everything the demonstration draws. Until the demonstration is built on it,
-// it sets the GL state and clears the window to a plain colour each frame.
+// The scene: owns everything the demonstration draws (font, camera, the six DXF models, the
+// teapot, the two projector images) and the whole state of the projector. Built with the GL
+// context current; whether it is usable is told by loadFailed alone.
 #pragma once
 
+#include <GL/gl.h>
+
+#include <array>
+#include <memory>
+
+#include "camera/camera.h"
+#include "core/vector.h"
+#include "gfx/bitmap_font.h"
+#include "models/dxf_model.h"
+#include "models/model_3ds.h"
 #include "scene/scene_record.h"
 
+inline constexpr int solidCount = 5;
+
 class Scene : public SceneRecord {
-public:
+  public:
     Scene();
+    ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // One frame: keys, drawing, text and screenshot, into the back buffer.
     void runFrame();
+    // Takes the camera's present view (the modelview matrix) as the projector's pose and
+    // places the light, the glass pane and the light-spot sprite, the pane glassDistance *
+    // 0.08 in front of the light.
+    void updateProjector(float distance);
+
+    // Any of these may be null in a Scene whose construction stopped early.
+    std::unique_ptr<BitmapFont> font;
+    std::unique_ptr<Camera> camera;
+    std::array<std::unique_ptr<DxfModel>, solidCount> solids;  // model indices 3 to 7
+    std::unique_ptr<DxfModel> walls;                           // the room
+    std::unique_ptr<Model3ds> teapot;
+
+    Matrix4 projectorInverse = identityMatrix;  // inverse of the view captured at the update
+    float glassDistance = 0.0f;
+    std::array<float, 4> lightPosition = {0.0f, 0.0f, 0.0f, 1.0f};
+    std::array<Vector3, 4> glassCorners{};
+    std::array<Vector3, 4> spotCorners{};
+    GLuint glassTexture = 0;  // the stained-glass image: projected and drawn on the pane
+    GLuint spotTexture = 0;   // the light-spot image on the sprite
+    char textBuffer[30] = {};
+
+  private:
+    void testEdgeClamping();
+    bool loadProjectorImages();
+    void loadModels();
+
+    void drawScene();  // projection pass, then additive pass with pane and sprite
+    void castImage();
+    void drawModel(int mode) const;
+    void addOwnTextures();
+    void drawPaneAndSprite() const;
+
+    void drawText();  // the two HUD numbers and, while H is held, the help panel
+    void drawHelp() const;
 };

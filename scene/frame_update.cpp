@@ -1,0 +1,100 @@
+// The keys a frame reads before it draws, and the model choice after it.
+#include "scene/frame_update.h"
+
+#include "app/platform/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/settings.h"
+#include "scene/model_state.h"
+
+namespace {
+
+constexpr int keyA = 'A', keyD = 'D', keyE = 'E', keyL = 'L', keyP = 'P', keyR = 'R';
+constexpr int keyS = 'S', keyW = 'W', keyX = 'X';
+constexpr float speedChangePerSecond = 30.0f;  // degrees per second, per second held
+constexpr float glassDistancePerSecond = 2.0f;
+constexpr float fullTurn = 360.0f;  // degrees
+
+bool down(int key) {
+    return inputState.down(key);
+}
+
+// Shift halves the rates of change by doubling their divisor.
+float rateDivisor(float frameRate) {
+    return down(VK_SHIFT) ? 2.0f * frameRate : frameRate;
+}
+
+// The share of a rate per second that falls on one frame. A divisor that is zero, negative
+// or not a number gives no change at all that frame instead of an infinite or meaningless
+// one; an infinite frame rate gives 0 by itself.
+float perFrame(float perSecond, float divisor) {
+    if (!(divisor > 0.0f)) return 0.0f;
+    return perSecond / divisor;
+}
+
+void changeSpeed(float& speed, int lower, int raise, float step) {
+    if (down(lower)) speed -= step;
+    if (down(raise)) speed += step;
+    if (down(lower) && down(raise)) speed = 0.0f;
+}
+
+void advance(float& angle, float speed, float frameRate) {
+    angle += perFrame(speed, frameRate);
+    if (angle > fullTurn) {
+        angle -= fullTurn;
+    } else if (angle < 0.0f) {
+        angle += fullTurn;
+    }
+}
+
+}  // namespace
+
+void switchHelpLanguage() {
+    if (down(keyL) && down(VK_CONTROL)) {
+        settings.english = !settings.english;
+        inputState.clear(keyL);
+    }
+}
+
+void changeRotationSpeeds(float frameRate) {
+    float step = perFrame(speedChangePerSecond, rateDivisor(frameRate));
+    changeSpeed(rotationSpeed.x, keyW, keyS, step);
+    changeSpeed(rotationSpeed.y, keyA, keyD, step);
+    changeSpeed(rotationSpeed.z, keyX, keyE, step);
+}
+
+void resetRotationAngles() {
+    if (down(keyR)) rotationAngle = {0.0f, 0.0f, 0.0f};
+}
+
+void advanceRotationAngles(float frameRate) {
+    advance(rotationAngle.x, rotationSpeed.x, frameRate);
+    advance(rotationAngle.y, rotationSpeed.y, frameRate);
+    advance(rotationAngle.z, rotationSpeed.z, frameRate);
+}
+
+void changeGlassDistance(float& glassDistance, float frameRate) {
+    float step = perFrame(glassDistancePerSecond, rateDivisor(frameRate));
+    if (down(VK_ADD)) glassDistance += step;
+    if (down(VK_SUBTRACT)) glassDistance -= step;
+}
+
+void toggleDisplayModes(bool& wireframe, bool& lightingOn) {
+    if (down(keyP)) {
+        wireframe = !wireframe;
+        inputState.clear(keyP);
+    }
+    if (down(keyL)) {
+        lightingOn = !lightingOn;
+        inputState.clear(keyL);
+    }
+}
+
+void chooseModel() {
+    if (down(VK_SPACE)) {
+        modelIndex = (modelIndex + 1) % modelCount;
+        inputState.clear(VK_SPACE);
+    } else if (down(VK_BACK)) {
+        modelIndex = (modelIndex + modelCount - 1) % modelCount;
+        inputState.clear(VK_BACK);
+    }
+}

@@ -1,0 +1,19 @@
+// The key handling of one frame, step by step in frame order: help language, rotation speeds,
+// angle reset and integration, glass distance, the two toggles, and the model choice.
+#pragma once
+
+// Ctrl+L flips the help language and takes the L away from the lighting toggle.
+void switchHelpLanguage();
+// W/S, A/D and X/E change the x, y and z speeds by 30 degrees a second per second (15 with
+// Shift); a key held with its opposite stops that axis.
+void changeRotationSpeeds(float frameRate);
+// R sets the angles to 0; the camera's update clears the key.
+void resetRotationAngles();
+// angle += speed / frameRate, then one turn of 360 degrees back into range per axis.
+void advanceRotationAngles(float frameRate);
+// Keypad plus and minus: 2 units a second (1 with Shift), without bound.
+void changeGlassDistance(float& glassDistance, float frameRate);
+// P flips wireframe, L flips lighting; each clears its key.
+void toggleDisplayModes(bool& wireframe, bool& lightingOn);
+// Space: next model; otherwise Backspace: previous one. Each clears its key.
+void chooseModel();

@@ -1,0 +1,212 @@
+// The keys a frame reads: rotation-speed rates divided by the previous frame's rate (with
+// Shift doubling the divisor), the angle wrap, the glass distance, the toggles, Ctrl+L and the
+// model choice, each with a scripted frame rate.
+#include "scene/frame_update.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <limits>
+
+#include "app/platform/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/settings.h"
+#include "scene/model_state.h"
+
+namespace {
+
+class FrameUpdate : public ::testing::Test {
+  protected:
+    FrameUpdate() { clearAll(); }
+    ~FrameUpdate() override { clearAll(); }
+
+    static void clearAll() {
+        inputState = InputState{};
+        settings = Settings{};
+        rotationSpeed = {0.0f, 45.0f, 0.0f};
+        rotationAngle = {30.0f, 0.0f, 0.0f};
+        modelIndex = 0;
+    }
+    static void hold(std::initializer_list<int> keys) {
+        inputState = InputState{};
+        for (int key : keys) inputState.keys[key] = 1;
+    }
+};
+
+TEST_F(FrameUpdate, ProcessValuesStartWithTheTiltedTurningRing) {
+    // The start values as the process begins (reset above to the same values).
+    EXPECT_EQ(modelIndex, ringModel);
+    EXPECT_FLOAT_EQ(rotationSpeed.y, 45.0f);
+    EXPECT_FLOAT_EQ(rotationAngle.x, 30.0f);
+}
+
+struct SpeedCase {
+    const char* name;
+    std::initializer_list<int> keys;
+    float frameRate;
+    Vector3 speed;  // from (0, 45, 0)
+};
+
+TEST_F(FrameUpdate, RotationKeysChangeTheSpeedsByThirtyPerSecond) {
+    const SpeedCase cases[] = {
+        {"W", {'W'}, 30.0f, {-1.0f, 45.0f, 0.0f}},
+        {"S", {'S'}, 30.0f, {1.0f, 45.0f, 0.0f}},
+        {"A", {'A'}, 30.0f, {0.0f, 44.0f, 0.0f}},
+        {"D", {'D'}, 60.0f, {0.0f, 45.5f, 0.0f}},
+        {"X", {'X'}, 15.0f, {0.0f, 45.0f, -2.0f}},
+        {"E", {'E'}, 15.0f, {0.0f, 45.0f, 2.0f}},
+        {"Shift halves", {'S', VK_SHIFT}, 30.0f, {0.5f, 45.0f, 0.0f}},
+        {"A and D stop y", {'A', 'D'}, 30.0f, {0.0f, 0.0f, 0.0f}},
+        {"W and S stop x", {'W', 'S', 'E'}, 30.0f, {0.0f, 45.0f, 1.0f}},
+        {"E and X stop z", {'E', 'X', 'D'}, 30.0f, {0.0f, 46.0f, 0.0f}},
+        {"zero rate changes nothing", {'S', 'D'}, 0.0f, {0.0f, 45.0f, 0.0f}},
+        {"infinite rate changes nothing",
+         {'S'},
+         std::numeric_limits<float>::infinity(),
+         {0.0f, 45.0f, 0.0f}},
+        {"rate not a number changes nothing",
+         {'S'},
+         std::numeric_limits<float>::quiet_NaN(),
+         {0.0f, 45.0f, 0.0f}},
+    };
+    for (const SpeedCase& c : cases) {
+        rotationSpeed = {0.0f, 45.0f, 0.0f};
+        hold(c.keys);
+        changeRotationSpeeds(c.frameRate);
+        EXPECT_FLOAT_EQ(rotationSpeed.x, c.speed.x) << c.name;
+        EXPECT_FLOAT_EQ(rotationSpeed.y, c.speed.y) << c.name;
+        EXPECT_FLOAT_EQ(rotationSpeed.z, c.speed.z) << c.name;
+    }
+}
+
+TEST_F(FrameUpdate, ReleasingOneOfAPairChangesTheSpeedFromZero) {
+    hold({'A', 'D'});
+    changeRotationSpeeds(30.0f);
+    hold({'D'});
+    changeRotationSpeeds(30.0f);
+    EXPECT_FLOAT_EQ(rotationSpeed.y, 1.0f);
+}
+
+struct AngleCase {
+    const char* name;
+    Vector3 angle;
+    Vector3 speed;
+    float frameRate;
+    Vector3 expected;
+};
+
+TEST_F(FrameUpdate, AnglesAdvanceBySpeedOverFrameRateAndWrapOncePerAxis) {
+    const AngleCase cases[] = {
+        {"plain step", {30, 0, 0}, {0, 45, 0}, 200, {30, 0.225f, 0}},
+        {"past 360", {359, 350, 10}, {100, 1000, 0}, 50, {1, 10, 10}},
+        {"exactly 360 stays", {350, 0, 0}, {500, 0, 0}, 50, {360, 0, 0}},
+        {"exactly 0 stays", {10, 0, 0}, {-500, 0, 0}, 50, {0, 0, 0}},
+        {"below 0, every axis by its own value", {1, 2, 1}, {-100, 50, -100}, 50, {359, 3, 359}},
+        {"one correction only", {0, 0, 0}, {0, 0, 900}, 1, {0, 0, 540}},
+        {"zero rate: no step", {30, 0, 0}, {0, 45, 0}, 0, {30, 0, 0}},
+    };
+    for (const AngleCase& c : cases) {
+        rotationAngle = c.angle;
+        rotationSpeed = c.speed;
+        advanceRotationAngles(c.frameRate);
+        EXPECT_NEAR(rotationAngle.x, c.expected.x, 1e-4f) << c.name;
+        EXPECT_NEAR(rotationAngle.y, c.expected.y, 1e-4f) << c.name;
+        EXPECT_NEAR(rotationAngle.z, c.expected.z, 1e-4f) << c.name;
+    }
+}
+
+TEST_F(FrameUpdate, ShiftDoesNotSlowTheAngles) {
+    hold({VK_SHIFT});
+    rotationAngle = {0, 0, 0};
+    rotationSpeed = {0, 50, 0};
+    advanceRotationAngles(50.0f);
+    EXPECT_FLOAT_EQ(rotationAngle.y, 1.0f);
+}
+
+TEST_F(FrameUpdate, RSetsTheAnglesToZeroAndKeepsTheSpeeds) {
+    rotationAngle = {30, 40, 50};
+    hold({'R'});
+    resetRotationAngles();
+    EXPECT_FLOAT_EQ(rotationAngle.x, 0.0f);
+    EXPECT_FLOAT_EQ(rotationAngle.y, 0.0f);
+    EXPECT_FLOAT_EQ(rotationAngle.z, 0.0f);
+    EXPECT_FLOAT_EQ(rotationSpeed.y, 45.0f);
+    EXPECT_EQ(inputState.keys['R'], 1);  // the camera clears it later in the frame
+}
+
+struct DistanceCase {
+    const char* name;
+    std::initializer_list<int> keys;
+    float frameRate;
+    float expected;  // from 8
+};
+
+TEST_F(FrameUpdate, KeypadChangesTheGlassDistanceByTwoPerSecond) {
+    const DistanceCase cases[] = {
+        {"plus", {VK_ADD}, 100.0f, 8.02f},
+        {"minus", {VK_SUBTRACT}, 100.0f, 7.98f},
+        {"plus with Shift", {VK_ADD, VK_SHIFT}, 100.0f, 8.01f},
+        {"both cancel", {VK_ADD, VK_SUBTRACT}, 100.0f, 8.0f},
+        {"long frame, far below zero", {VK_SUBTRACT}, 0.1f, -12.0f},
+        {"zero rate: no change", {VK_ADD}, 0.0f, 8.0f},
+    };
+    for (const DistanceCase& c : cases) {
+        float distance = 8.0f;
+        hold(c.keys);
+        changeGlassDistance(distance, c.frameRate);
+        EXPECT_NEAR(distance, c.expected, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(FrameUpdate, TogglesFlipOnceAndClearTheirKeys) {
+    bool wireframe = false;
+    bool lighting = false;
+    hold({'P', 'L'});
+    toggleDisplayModes(wireframe, lighting);
+    EXPECT_TRUE(wireframe);
+    EXPECT_TRUE(lighting);
+    EXPECT_EQ(inputState.keys['P'], 0);
+    EXPECT_EQ(inputState.keys['L'], 0);
+    toggleDisplayModes(wireframe, lighting);  // keys cleared: no second flip
+    EXPECT_TRUE(wireframe);
+    EXPECT_TRUE(lighting);
+}
+
+TEST_F(FrameUpdate, CtrlLSwitchesTheLanguageAndLeavesTheLighting) {
+    bool wireframe = false;
+    bool lighting = false;
+    hold({'L', VK_CONTROL});
+    switchHelpLanguage();
+    toggleDisplayModes(wireframe, lighting);
+    EXPECT_FALSE(settings.english);
+    EXPECT_FALSE(lighting);
+
+    hold({'L'});
+    switchHelpLanguage();
+    EXPECT_FALSE(settings.english);  // L alone does not switch
+}
+
+TEST_F(FrameUpdate, SpaceAndBackspaceWalkAllNineModelsAndWrap) {
+    for (int expected = 1; expected <= 9; ++expected) {
+        hold({VK_SPACE});
+        chooseModel();
+        EXPECT_EQ(modelIndex, expected % 9);
+        EXPECT_EQ(inputState.keys[VK_SPACE], 0);
+    }
+    hold({VK_BACK});
+    chooseModel();
+    EXPECT_EQ(modelIndex, 8);
+    EXPECT_EQ(inputState.keys[VK_BACK], 0);
+}
+
+TEST_F(FrameUpdate, SpaceWinsOverBackspaceWhichActsInTheNextFrame) {
+    modelIndex = 4;
+    hold({VK_SPACE, VK_BACK});
+    chooseModel();
+    EXPECT_EQ(modelIndex, 5);
+    EXPECT_EQ(inputState.keys[VK_BACK], 1);
+    chooseModel();
+    EXPECT_EQ(modelIndex, 4);
+}
+
+}  // namespace
