@@ -8,17 +8,17 @@
 struct SceneRecord;
 
 class FrameTimer {
-public:
+  public:
     FrameTimer();  // chooses the clock and starts
 
     double elapsedSeconds() const;  // since the last start or restart; does not restart
     void restart();
 
-    std::int64_t frequency = 0;    // ticks per second; 1000 with the millisecond clock
-    float secondsPerTick = 0.0f;   // 1 / frequency, stored as float
-    std::uint32_t msStart = 0;     // millisecond clock at the last start; 0 with the counter
+    std::int64_t frequency = 0;   // ticks per second; 1000 with the millisecond clock
+    float secondsPerTick = 0.0f;  // 1 / frequency, stored as float
+    std::uint32_t msStart = 0;    // millisecond clock at the last start; 0 with the counter
     bool useCounter = false;
-    std::int64_t counterStart = 0; // counter at the last start; 0 with the millisecond clock
+    std::int64_t counterStart = 0;  // counter at the last start; 0 with the millisecond clock
 };
 
 // Once a frame, before the HUD prints: frameRate from the timer, restart, and the smoothed

@@ -1,0 +1,271 @@
+// The life of the program with scripted events: the fullscreen question, Esc, close, the F1
+// rebuild, and frames only while the window is not minimised.
+#include "app/main_loop.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/gl_window.h"
+#include "app/platform/virtual_keys.h"
+#include "core/input_state.h"
+#include "core/load_failed.h"
+#include "core/settings.h"
+#include "tests/app/shell_state.h"
+#include "tests/app/work_directory.h"
+#include "tests/support/test_platform.h"
+
+namespace {
+
+using Pixel = std::array<std::uint8_t, 3>;
+constexpr Pixel marker = {255, 0, 255};
+
+PlatformEvent eventOf(EventKind kind, int key = 0, bool minimized = false) {
+    PlatformEvent event;
+    event.kind = kind;
+    event.key = key;
+    event.minimized = minimized;
+    return event;
+}
+
+// The bottom-left pixel of the current context, as GL sees it now.
+Pixel readPixel() {
+    Pixel pixel{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return pixel;
+}
+
+// Fills the picture with the marker colour, so that a later frame shows by overwriting it.
+void paintMarker() {
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+}
+
+// Remembers the picture at the start of every teardown (its first call shows the cursor),
+// while the context is still current.
+class LoopPlatform : public TestPlatform {
+  public:
+    void showCursor(bool visible) override {
+        if (visible) pixelAtTeardown = readPixel();
+        TestPlatform::showCursor(visible);
+    }
+    int count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    Pixel pixelAtTeardown{};
+};
+
+class MainLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetShellState(); }
+    void TearDown() override { loadFailed = 0; }
+
+    WorkDirectory directory{true};
+    LoopPlatform p;
+};
+
+TEST_F(MainLoopTest, EscEndsWithZeroAndItsFrameIsNotPresented) {
+    directory.writeSettings("fullscreen=n\n");
+    p.onSwap = [&] {
+        if (p.swapCount != 2) return;
+        paintMarker();
+        p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.swapCount, 2);
+    EXPECT_NE(p.pixelAtTeardown, marker);  // the Esc frame was drawn over the marker
+    EXPECT_EQ(p.calls.back(), "unregisterWindowClass");
+    EXPECT_FALSE(p.windowExists);
+    EXPECT_EQ(p.contextsDeleted, 1);
+    EXPECT_EQ(p.cursorVisibility, 0);
+}
+
+TEST_F(MainLoopTest, CloseEndsWithoutAnotherFrame) {
+    directory.writeSettings("fullscreen=n\n");
+    p.onSwap = [&] {
+        if (p.swapCount != 2) return;
+        paintMarker();
+        p.events.push_back(eventOf(EventKind::close));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.swapCount, 2);
+    EXPECT_EQ(p.pixelAtTeardown, marker);
+    EXPECT_FALSE(p.windowExists);
+}
+
+TEST_F(MainLoopTest, F1RebuildsInTheOtherModeKeepingSettingsAndHeldKeys) {
+    directory.writeSettings("fullscreen=n\nwidth=320\nheight=240\nlanguage=1\n");
+    p.events = {eventOf(EventKind::keyDown, 'Q')};
+    struct AfterRebuild {
+        int contextsCreated, contextsDeleted, cursorVisibility;
+        bool fullscreen, qHeld, f1Held;
+        Settings settings;
+    };
+    std::optional<AfterRebuild> after;
+    p.onSwap = [&] {
+        if (p.swapCount == 1) p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
+        if (p.swapCount != 3) return;
+        after = AfterRebuild{p.contextsCreated,
+                             p.contextsDeleted,
+                             p.cursorVisibility,
+                             p.fullscreenWindow,
+                             inputState.down('Q'),
+                             inputState.down(VK_F1),
+                             settings};
+        p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->contextsCreated, 2);
+    EXPECT_EQ(after->contextsDeleted, 1);
+    EXPECT_EQ(after->cursorVisibility, -1);
+    EXPECT_TRUE(after->fullscreen);
+    EXPECT_TRUE(after->qHeld);
+    EXPECT_FALSE(after->f1Held);
+    EXPECT_EQ(after->settings.width, 320);
+    EXPECT_EQ(after->settings.height, 240);
+    EXPECT_FALSE(after->settings.english);
+    EXPECT_EQ(p.count("switchDisplayMode 320x240x16"), 1);
+    EXPECT_EQ(p.count("restoreDisplayMode"), 1);  // only the fullscreen window's teardown
+    EXPECT_EQ(p.contextsDeleted, 2);
+}
+
+TEST_F(MainLoopTest, EscAndF1InOnePassRebuildThenEnd) {
+    directory.writeSettings("fullscreen=n\n");
+    p.events = {eventOf(EventKind::keyDown, VK_ESCAPE), eventOf(EventKind::keyDown, VK_F1)};
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.swapCount, 0);
+    EXPECT_EQ(p.count("createWindow"), 2);
+    EXPECT_EQ(p.count("destroyWindow"), 2);
+    EXPECT_EQ(p.count("switchDisplayMode 800x600x16"), 1);
+    EXPECT_EQ(p.calls.back(), "unregisterWindowClass");
+    EXPECT_TRUE(p.fullscreenWindow);
+}
+
+TEST_F(MainLoopTest, FramesRunOnlyWhileNotMinimised) {
+    directory.writeSettings("fullscreen=n\n");
+    std::vector<bool> markerKept;  // per swap from the second on: no frame drawn since
+    p.onSwap = [&] {
+        if (p.swapCount > 1) markerKept.push_back(readPixel() == marker);
+        paintMarker();
+        if (p.swapCount == 1) p.events.push_back(eventOf(EventKind::activate, 0, true));
+        // Shown again, then a lost focus without minimising.
+        if (p.swapCount == 3) p.events.push_back(eventOf(EventKind::activate, 0, false));
+        if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::activate, 0, false));
+        if (p.swapCount == 5) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(markerKept, (std::vector<bool>{true, true, false, false}));
+}
+
+struct Question {
+    const char* name;
+    std::optional<std::string> file;
+    MessageAnswer answer;
+    const char* text;  // null: no question is asked
+    const char* caption;
+    bool fullscreen;
+};
+
+TEST_F(MainLoopTest, FullscreenQuestionInItsLanguage) {
+    const std::vector<Question> questions = {
+        {"no file, No gives a window", std::nullopt, MessageAnswer::no,
+         "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", false},
+        {"no file, Yes gives fullscreen", std::nullopt, MessageAnswer::yes,
+         "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", true},
+        {"n then m asks and stays windowed on Yes", "fullscreen=n\nfullscreen=m\n",
+         MessageAnswer::yes, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+         false},
+        {"Slovak question", "fullscreen=m\nlanguage=1\n", MessageAnswer::no, "Cela obrazovka?",
+         "Nastavenie obrazovky (pocas behu pomocou F1)", false},
+        {"fullscreen without a question", "fullscreen=y\n", MessageAnswer::no, nullptr, nullptr,
+         true},
+    };
+    for (const Question& question : questions) {
+        SCOPED_TRACE(question.name);
+        resetShellState();
+        WorkDirectory work{true};
+        if (question.file) work.writeSettings(*question.file);
+        LoopPlatform platform;
+        platform.answers = {question.answer};
+        platform.events = {eventOf(EventKind::keyDown, VK_ESCAPE)};
+
+        EXPECT_EQ(runProgram(), 0);
+
+        if (question.text) {
+            ASSERT_FALSE(platform.boxes.empty());
+            EXPECT_EQ(platform.boxes[0].text, question.text);
+            EXPECT_EQ(platform.boxes[0].caption, question.caption);
+            EXPECT_EQ(platform.boxes[0].icon, MessageIcon::question);
+            EXPECT_EQ(platform.boxes[0].buttons, MessageButtons::yesNo);
+            EXPECT_EQ(platform.boxes[0].owner, MessageOwner::none);
+        } else {
+            EXPECT_TRUE(platform.boxes.empty());
+        }
+        EXPECT_EQ(platform.fullscreenWindow, question.fullscreen);
+        EXPECT_EQ(platform.count("switchDisplayMode 800x600x16"), question.fullscreen ? 1 : 0);
+    }
+}
+
+TEST_F(MainLoopTest, FailedStartEndsWithZeroAndNoFrame) {
+    directory.writeSettings("fullscreen=n\n");
+    p.failing = {"createWindow"};
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.swapCount, 0);
+    EXPECT_EQ(p.boxCount("Chyba pri tvorbe okna."), 1);
+}
+
+TEST_F(MainLoopTest, SceneThatFailsAtStartEndsWithZero) {
+    directory.writeSettings("fullscreen=n\n");
+    loadFailed = 1;
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.swapCount, 0);
+    EXPECT_EQ(p.boxCount("Chyba pri vytvarani sceny."), 1);
+    EXPECT_FALSE(p.windowExists);
+}
+
+TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
+    directory.writeSettings("fullscreen=n\n");
+    p.onSwap = [&] {
+        if (p.swapCount != 1) return;
+        p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
+        p.failing = {"createRenderContext"};
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.swapCount, 2);
+    EXPECT_EQ(p.boxCount("Nejde vytvorit GL Rendering Context."), 1);
+    EXPECT_EQ(p.calls.back(), "unregisterWindowClass");
+    EXPECT_EQ(p.count("restoreDisplayMode"), 1);
+    EXPECT_FALSE(p.windowExists);
+    EXPECT_EQ(p.contextsCreated, p.contextsDeleted);
+    EXPECT_GE(p.cursorVisibility, 0);  // visible: each teardown shows it, the failed one too
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The settings file: text of data/init.txt in, settings and the question flag out.
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "tests/app/work_directory.h"
+
+namespace {
+
+struct SettingsCase {
+    const char* name;
+    std::optional<std::string> file;  // no file at all when empty
+    int width = 800;
+    int height = 600;
+    int colorBits = 16;
+    bool fullscreen = true;
+    bool english = true;
+    bool askFullscreen = false;
+};
+
+SettingsCase withSize(const char* name, std::string file, int width, int height, int colorBits) {
+    SettingsCase result{name, std::move(file)};
+    result.width = width;
+    result.height = height;
+    result.colorBits = colorBits;
+    return result;
+}
+
+SettingsCase withMode(const char* name, std::optional<std::string> file, bool fullscreen,
+                      bool ask) {
+    SettingsCase result{name, std::move(file)};
+    result.fullscreen = fullscreen;
+    result.askFullscreen = ask;
+    return result;
+}
+
+SettingsCase withLanguage(const char* name, std::string file, bool english) {
+    SettingsCase result{name, std::move(file)};
+    result.english = english;
+    return result;
+}
+
+// 99 characters: one full line buffer, so what follows on the same line is read as a new line.
+const std::string fullLineComment = "//" + std::string(97, 'x');
+
+std::vector<SettingsCase> settingsCases() {
+    return {
+        withMode("missing file keeps the defaults and asks", std::nullopt, true, true),
+        {"empty file keeps the defaults", ""},
+        {"comments only keep the defaults", "/ comment\n// width=1024\n   / height=1\n"},
+        withSize("key case does not matter", "Width = 1024\n", 1024, 600, 16),
+        withSize("spaces dropped everywhere", "w i d t h = 1 0 2 4\n", 1024, 600, 16),
+        withSize("tabs dropped everywhere", "\twidth\t=\t10\t24\t\n", 1024, 600, 16),
+        withSize("slash starts a comment", "width=1024 / screen width\n", 1024, 600, 16),
+        {"no equals sign forms an unknown key", "width 1024\n"},
+        {"empty key has no effect", "=1024\n"},
+        withSize("later equals signs are dropped", "width==10=24\n", 1024, 600, 16),
+        withSize("all three keys", "width=640\nheight=480\ncolorbit=32\n", 640, 480, 32),
+        {"near-miss key has no effect", "colorbits=32\nwidths=1\n"},
+        withSize("CRLF ends stop the number", "height=768\r\ncolorbit=24\r\n", 800, 768, 24),
+        withSize("last line without line feed", "height=768", 800, 768, 16),
+        withSize("zero falls back to the defaults", "width=0\nheight=0\ncolorbit=0\n", 800, 600,
+                 16),
+        withSize("non-number falls back to the default", "width=abc\nheight=x1\n", 800, 600, 16),
+        withSize("number prefix is taken", "width=12abc\nheight=+480\ncolorbit=1e3\n", 12, 480, 1),
+        withSize("negative sizes are kept", "width=-640\nheight=-1\ncolorbit=-16\n", -640, -1, -16),
+        withSize("int limits are kept", "width=2147483647\nheight=-2147483648\n", INT_MAX, INT_MIN,
+                 16),
+        withSize("beyond int saturates", "width=99999999999\nheight=-99999999999999999999999\n",
+                 INT_MAX, INT_MIN, 16),
+        withSize("repeated key: last wins", "width=640\nwidth=1024\n", 1024, 600, 16),
+        withSize("zero byte ends the line's walk",
+                 std::string("width=12\0"
+                             "34\n",
+                             12),
+                 12, 600, 16),
+        withSize("over-long line: the rest is the next line", fullLineComment + "width=1024\n",
+                 1024, 600, 16),
+        withSize("over-long value is cut after 99 characters",
+                 "width=" + std::string(92, ' ') + "12345\n", 1, 600, 16),
+        withMode("fullscreen no", "fullscreen=no\n", false, false),
+        withMode("fullscreen yes after no", "fullscreen=no\nfullscreen=yes\n", true, false),
+        withMode("fullscreen ano after no", "fullscreen=n\nfullscreen=ano\n", true, false),
+        withMode("fullscreen upper-case N", "FULLSCREEN=No\r\n", false, false),
+        withMode("fullscreen m asks", "fullscreen=m\n", true, true),
+        withMode("fullscreen maybe asks", "fullscreen=maybe\n", true, true),
+        withMode("fullscreen n then m asks and stays off", "fullscreen=n\nfullscreen=m\n", false,
+                 true),
+        withMode("fullscreen 1 changes nothing", "fullscreen=n\nfullscreen=1\n", false, false),
+        withMode("fullscreen empty value changes nothing", "fullscreen=n\nfullscreen=\r\n", false,
+                 false),
+        withLanguage("language 1 selects Slovak", "language=1\n", false),
+        withLanguage("language 0 selects English", "language=1\nlanguage=0\n", true),
+        withLanguage("language english converts to 0", "language=1\nlanguage=english\n", true),
+        withLanguage("language 2 changes nothing", "language=1\nlanguage=2\n", false),
+    };
+}
+
+TEST(SettingsFile, ReadsEachCaseIntoTheSettings) {
+    for (const SettingsCase& expected : settingsCases()) {
+        SCOPED_TRACE(expected.name);
+        WorkDirectory directory;
+        if (expected.file) directory.writeSettings(*expected.file);
+        settings = Settings{};
+
+        bool ask = readSettings();
+
+        EXPECT_EQ(settings.width, expected.width);
+        EXPECT_EQ(settings.height, expected.height);
+        EXPECT_EQ(settings.colorBits, expected.colorBits);
+        EXPECT_EQ(settings.fullscreen, expected.fullscreen);
+        EXPECT_EQ(settings.english, expected.english);
+        EXPECT_EQ(ask, expected.askFullscreen);
+    }
+}
+
+TEST(SettingsFile, LineSplitKeepsCarriageReturnInTheValue) {
+    std::string text = "Key = Va lue\r\nnext\n";
+    std::FILE* file = fmemopen(text.data(), text.size(), "rb");
+    char line[100], key[100], value[100];
+
+    ASSERT_TRUE(readSettingsLine(file, line, key, value, 100));
+    EXPECT_STREQ(key, "Key");
+    EXPECT_STREQ(value, "Value\r");
+    ASSERT_TRUE(readSettingsLine(file, line, key, value, 100));
+    EXPECT_STREQ(key, "next");
+    EXPECT_STREQ(value, "");
+    EXPECT_FALSE(readSettingsLine(file, line, key, value, 100));
+    EXPECT_STREQ(line, "");
+    std::fclose(file);
+}
+
+}  // namespace

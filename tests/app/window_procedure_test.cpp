@@ -1,0 +1,99 @@
+// The window procedure: key and button events into the key table, activation, close.
+#include "app/window_procedure.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/gl_window.h"
+#include "app/platform/virtual_keys.h"
+#include "core/input_state.h"
+#include "tests/app/shell_state.h"
+#include "tests/support/test_platform.h"
+
+namespace {
+
+PlatformEvent eventOf(EventKind kind, int key = 0) {
+    PlatformEvent event;
+    event.kind = kind;
+    event.key = key;
+    return event;
+}
+
+PlatformEvent activation(bool minimized) {
+    PlatformEvent event = eventOf(EventKind::activate);
+    event.minimized = minimized;
+    return event;
+}
+
+struct KeyCase {
+    const char* name;
+    std::vector<PlatformEvent> events;
+    std::vector<int> down;  // the entries set afterwards; all others are clear
+};
+
+class WindowProcedureTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetShellState(); }
+    TestPlatform p;
+};
+
+TEST_F(WindowProcedureTest, EventsSetAndClearTheKeyTable) {
+    const std::vector<KeyCase> cases = {
+        {"key down sets its entry", {eventOf(EventKind::keyDown, 'W')}, {'W'}},
+        {"repeated key down keeps it set",
+         {eventOf(EventKind::keyDown, VK_SPACE), eventOf(EventKind::keyDown, VK_SPACE)},
+         {VK_SPACE}},
+        {"press and release leave no trace",
+         {eventOf(EventKind::keyDown, 'F'), eventOf(EventKind::keyUp, 'F')},
+         {}},
+        {"key up of a key never pressed", {eventOf(EventKind::keyUp, VK_F1)}, {}},
+        {"left button is entry 1", {eventOf(EventKind::buttonDown, VK_LBUTTON)}, {VK_LBUTTON}},
+        {"right button is entry 2",
+         {eventOf(EventKind::buttonDown, VK_RBUTTON), eventOf(EventKind::buttonDown, VK_LBUTTON),
+          eventOf(EventKind::buttonUp, VK_LBUTTON)},
+         {VK_RBUTTON}},
+        {"other buttons are ignored", {eventOf(EventKind::buttonDown, 4)}, {}},
+        {"codes outside the table are ignored",
+         {eventOf(EventKind::keyDown, 256), eventOf(EventKind::keyDown, -1),
+          eventOf(EventKind::keyDown, 100000), eventOf(EventKind::keyDown, 255)},
+         {255}},
+        {"system keys reach nobody",
+         {eventOf(EventKind::systemKeyDown, VK_MENU), eventOf(EventKind::systemKeyDown, VK_F10),
+          eventOf(EventKind::systemKeyDown, 'X')},
+         {}},
+    };
+    for (const KeyCase& keyCase : cases) {
+        SCOPED_TRACE(keyCase.name);
+        inputState = InputState{};
+
+        for (const PlatformEvent& event : keyCase.events) windowProcedure(event);
+
+        InputState expected;
+        for (int key : keyCase.down) expected.keys[key] = 1;
+        EXPECT_EQ(inputState.keys, expected.keys);
+    }
+}
+
+TEST_F(WindowProcedureTest, OnlyMinimisingMakesTheWindowInactive) {
+    windowProcedure(activation(true));
+    EXPECT_FALSE(glWindow.active);
+    windowProcedure(activation(false));
+    EXPECT_TRUE(glWindow.active);
+    // Losing the focus arrives as an activation without minimising.
+    windowProcedure(activation(false));
+    EXPECT_TRUE(glWindow.active);
+}
+
+TEST_F(WindowProcedureTest, ClosePostsOneQuitMessageWithCodeZero) {
+    int code = -1;
+    EXPECT_FALSE(takeQuitMessage(code));
+
+    windowProcedure(eventOf(EventKind::close));
+
+    ASSERT_TRUE(takeQuitMessage(code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(takeQuitMessage(code));
+}
+
+}  // namespace
