@@ -1,0 +1,127 @@
+// Construction of a 3DS model: reading, making the indices safe to draw, vertex normals and
+// material textures; and its destruction.
+#include "models/model_3ds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/load_failed.h"
+#include "gfx/texture_loader.h"
+
+Model3ds::Model3ds(const char* path) {
+    reader.importFile(*this, path);
+    finishConstruction();
+}
+
+Model3ds::Model3ds(ByteSource3ds& source, const char* path) {
+    reader.importFrom(*this, source, path);
+    finishConstruction();
+}
+
+// Frees every object's arrays, then both lists. The material textures are left to the GL
+// context, which deletes them when it ends.
+Model3ds::~Model3ds() {
+    objects.clear();
+    materials.clear();
+}
+
+void Model3ds::finishConstruction() {
+    dropFacesOutsideVertices();
+    fillMissingTexCoords();
+    computeVertexNormals();
+    loadMaterialTextures();
+    // The projective pass relies on these, whatever the file held.
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+namespace {
+
+bool usesOnlyVerticesOf(const MeshObject& object, const MeshFace& face) {
+    return std::all_of(face.indices.begin(), face.indices.end(), [&](std::int32_t index) {
+        return index >= 0 && index < object.vertexCount;
+    });
+}
+
+}  // namespace
+
+// A face naming a vertex the object does not have is dropped; the rest of the object is kept,
+// so one damaged face does not cost the whole model.
+void Model3ds::dropFacesOutsideVertices() {
+    for (MeshObject& object : objects) {
+        std::erase_if(object.faces,
+                      [&](const MeshFace& face) { return !usesOnlyVerticesOf(object, face); });
+        object.faceCount = static_cast<std::int32_t>(object.faces.size());
+    }
+}
+
+// Drawing looks a texture coordinate up by vertex number; a mapping list shorter than the
+// vertex list is filled up with (0, 0) so that every vertex has one.
+void Model3ds::fillMissingTexCoords() {
+    for (MeshObject& object : objects) {
+        if (object.texCoords.empty() || object.texCoordCount >= object.vertexCount) continue;
+        object.texCoords.resize(object.vertexCount);
+        object.texCoordCount = object.vertexCount;
+    }
+}
+
+namespace {
+
+Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+void add(Vector3& sum, const Vector3& v) {
+    sum.x += v.x;
+    sum.y += v.y;
+    sum.z += v.z;
+}
+
+// (B - A) x (C - A), not normalised: twice the triangle's area, facing the side from which
+// A, B, C run counter-clockwise.
+Vector3 faceVector(const Vector3& a, const Vector3& b, const Vector3& c) {
+    Vector3 u = b - a;
+    Vector3 w = c - a;
+    return {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+}
+
+// A vertex that no face uses, or whose face vectors cancel out (degenerate triangles), has no
+// direction to give: it gets (0, 0, 0), so lighting adds nothing but the ambient term there.
+Vector3 unitOrZero(const Vector3& v) {
+    float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(length > 0.0f) || !std::isfinite(length)) return {};
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+}  // namespace
+
+// Each vertex normal is the normalised sum of the face vectors of the faces that use it (a
+// face naming a vertex twice counts once): the area-weighted mean of the faces around it.
+// One pass over the faces gathers every sum, so the cost is faces + vertices.
+void Model3ds::computeVertexNormals() {
+    for (MeshObject& object : objects) {
+        std::vector<Vector3> sums(object.vertexCount);
+        for (const MeshFace& face : object.faces) {
+            if (!usesOnlyVerticesOf(object, face)) continue;
+            auto [a, b, c] = face.indices;
+            Vector3 f = faceVector(object.vertices[a], object.vertices[b], object.vertices[c]);
+            add(sums[a], f);
+            if (b != a) add(sums[b], f);
+            if (c != a && c != b) add(sums[c], f);
+        }
+        object.normals.resize(object.vertexCount);
+        std::transform(sums.begin(), sums.end(), object.normals.begin(), unitOrZero);
+    }
+}
+
+// Materials beyond the 100 entries of the table get no texture (none is loaded for them) and
+// loadFailed stays as it is: the file is read, only those textures are missing; objects
+// using them draw white in place of the texture.
+void Model3ds::loadMaterialTextures() {
+    int served = std::min(materialCount, maxTextures);
+    for (int i = 0; i < served; ++i) {
+        if (materials[i].textureFile[0] == '\0') continue;
+        if (loadTexture(materials[i].textureFile, &textures[i]) == 0) loadFailed = 1;
+    }
+}
