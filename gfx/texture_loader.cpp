@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/platform/platform.h"
 
@@ -33,6 +34,39 @@ void findExtension(const char* name, std::size_t nameLength, char (&extension)[8
     }
 }
 
+// The power of two gluBuild2DMipmaps picks for a side: halve until 1 or 3 is left; a 3 rounds
+// up. So 3 becomes 4, 5 becomes 4, 6 becomes 8 and 100 becomes 128.
+int nearestPowerOfTwo(int side) {
+    int power = 1;
+    for (unsigned rest = static_cast<unsigned>(side); rest > 1; rest >>= 1) {
+        if (rest == 3) return power * 4;
+        power *= 2;
+    }
+    return power;
+}
+
+// gluBuild2DMipmaps rescales a side that is not a power of two itself, but GLU's own path for
+// that loses the last row when only the width needs rescaling (a 3 x 2 image comes out with a
+// black top row), while gluScaleImage has no such fault. So the image is brought to the size
+// gluBuild2DMipmaps would choose here, and GLU then only builds the levels below it.
+void scaleToPowerOfTwo(TextureImage& image) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    int width = nearestPowerOfTwo(image.width);
+    int height = nearestPowerOfTwo(image.height);
+    while (width > largest && width > 1) width /= 2;
+    while (height > largest && height > 1) height /= 2;
+    if (width == image.width && height == image.height) return;
+
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * 3);
+    gluScaleImage(GL_RGB, image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.data(), width,
+                  height, GL_UNSIGNED_BYTE, scaled.data());
+    image.pixels = std::move(scaled);
+    image.width = width;
+    image.height = height;
+    image.rowBytes = width * 3;
+}
+
 int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path, GLuint* out) {
     if (!image) {
         showImageLoadFailure(path);
@@ -46,7 +80,8 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     {
-        TightRowUnpack tightRows;
+        TightRowAlignment tightRows;
+        scaleToPowerOfTwo(*image);
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image->width, image->height, GL_RGB,
                           GL_UNSIGNED_BYTE, image->pixels.data());
     }
@@ -59,13 +94,16 @@ void showImageLoadFailure(const char* path) {
     showMessage("Chyba načítania obrázka.", path ? path : "", MessageIcon::error);
 }
 
-TightRowUnpack::TightRowUnpack() {
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedAlignment);
+TightRowAlignment::TightRowAlignment() {
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &savedUnpack);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &savedPack);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
 
-TightRowUnpack::~TightRowUnpack() {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
+TightRowAlignment::~TightRowAlignment() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, savedUnpack);
+    glPixelStorei(GL_PACK_ALIGNMENT, savedPack);
 }
 
 int loadTexture(const char* name, GLuint* out) {

@@ -39,16 +39,17 @@ std::unique_ptr<TextureImage> readBmpImage(const char* path);
 // The box every image loader shows when a reader gives no image, titled with the path.
 void showImageLoadFailure(const char* path);
 
-// Sets the unpack alignment to 1 for the life of the object and restores the previous one:
-// the readers' rows are tightly packed, so rows whose length is not a multiple of 4 would
-// otherwise be read at the wrong stride.
-class TightRowUnpack {
+// Sets the unpack and pack alignments to 1 for the life of the object and restores the previous
+// ones: the readers' rows are tightly packed, so rows whose length is not a multiple of 4 would
+// otherwise be read (and GLU's rescaled copies written) at the wrong stride.
+class TightRowAlignment {
   public:
-    TightRowUnpack();
-    ~TightRowUnpack();
-    TightRowUnpack(const TightRowUnpack&) = delete;
-    TightRowUnpack& operator=(const TightRowUnpack&) = delete;
+    TightRowAlignment();
+    ~TightRowAlignment();
+    TightRowAlignment(const TightRowAlignment&) = delete;
+    TightRowAlignment& operator=(const TightRowAlignment&) = delete;
 
   private:
-    GLint savedAlignment = 4;
+    GLint savedUnpack = 4;
+    GLint savedPack = 4;
 };

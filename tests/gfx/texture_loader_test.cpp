@@ -1,0 +1,291 @@
+// Texture loading: the dispatch of names under data/, the message boxes of failed loads, and
+// the uploaded textures read back from a real Mesa context.
+#include "gfx/texture_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/gfx/image_fixtures.h"
+#include "tests/support/test_platform.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/file_bytes.h"
+#include "tools/writers/jpeg_writer.h"
+
+namespace {
+
+const std::string loadFailureText = "Chyba načítania obrázka.";
+constexpr GLuint untouched = 777;
+
+// Rows of one colour each, bottom row first.
+std::vector<std::uint8_t> rowsOf(int width, const std::vector<std::array<std::uint8_t, 3>>& rows) {
+    std::vector<std::uint8_t> rgb;
+    for (const auto& colour : rows)
+        for (int x = 0; x < width; ++x) rgb.insert(rgb.end(), colour.begin(), colour.end());
+    return rgb;
+}
+
+std::vector<std::uint8_t> jpegOfRows(int width,
+                                     const std::vector<std::array<std::uint8_t, 3>>& rows) {
+    return encodeJpeg(width, static_cast<int>(rows.size()), 3,
+                      flipRows(rowsOf(width, rows), width, static_cast<int>(rows.size()), 3), 95);
+}
+
+struct Level {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // row 0 at t = 0
+    std::array<int, 3> at(int x, int y) const {
+        const std::uint8_t* p = &rgb[(y * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// The bound texture's level, read back as tightly packed RGB.
+Level readLevel(int level) {
+    Level result;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &result.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &result.height);
+    result.rgb.resize(static_cast<std::size_t>(result.width) * result.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, result.rgb.data());
+    return result;
+}
+
+GLint textureParameter(GLenum name) {
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+}
+
+// The name glGenTextures hands out next: 1 as long as no load generated one.
+GLuint nextTextureName() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+}
+
+class TextureLoader : public testing::Test {
+  protected:
+    TextureLoader() {
+        platform.makeOffscreenContext(64, 64);
+        edgeClampSupported = false;
+    }
+
+    TestPlatform platform;
+    TemporaryWorkingDirectory directory;
+    GLuint texture = untouched;
+};
+
+struct NameCase {
+    const char* name;
+    bool jpeg;
+};
+
+class DispatchedName : public TextureLoader, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(DispatchedName, LoadsFromDataWithTheNameInItsOwnCase) {
+    std::vector<std::array<std::uint8_t, 3>> rows{{200, 10, 10}, {10, 10, 200}};
+    writeFileBytes(std::string("data/") + GetParam().name,
+                   GetParam().jpeg ? jpegOfRows(8, rows) : encodeBmp24(8, 2, rowsOf(8, rows)));
+
+    EXPECT_EQ(loadTexture(GetParam().name, &texture), 1);
+    EXPECT_NE(texture, untouched);
+    EXPECT_TRUE(glIsTexture(texture));
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_P(DispatchedName, MissingFileShowsTheReaderBoxesTitledWithThePath) {
+    std::string path = std::string("data/") + GetParam().name;
+
+    EXPECT_EQ(loadTexture(GetParam().name, &texture), 0);
+
+    EXPECT_EQ(texture, untouched);
+    ASSERT_EQ(platform.boxes.size(), GetParam().jpeg ? 2u : 1u);
+    const MessageBoxRecord& failure = platform.boxes.back();
+    EXPECT_EQ(failure.text, loadFailureText);
+    EXPECT_EQ(failure.caption, path);
+    EXPECT_EQ(failure.icon, MessageIcon::error);
+    EXPECT_EQ(failure.buttons, MessageButtons::ok);
+    EXPECT_EQ(failure.owner, MessageOwner::none);
+    if (GetParam().jpeg) {
+        EXPECT_EQ(platform.boxes[0].text, "Unable to load JPG File!");
+        EXPECT_EQ(platform.boxes[0].caption, "Error");
+        EXPECT_EQ(platform.boxes[0].owner, MessageOwner::mainWindow);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DispatchedName,
+                         testing::Values(NameCase{"a.jpg", true}, NameCase{"a.JPG", true},
+                                         NameCase{"a.Jpeg", true}, NameCase{"a.jpeg", true},
+                                         NameCase{"a.bmp", false}, NameCase{"a.BMP", false},
+                                         NameCase{"x.jpg", true}, NameCase{"x.bmp", false},
+                                         NameCase{"Stained.BMP", false},
+                                         NameCase{"photo.JPEG", true}));
+
+class RefusedName : public TextureLoader, public testing::WithParamInterface<std::string> {};
+
+TEST_P(RefusedName, GivesZeroWithoutMessageOrTextureName) {
+    // The file is there, and a valid image, so nothing but the name is refused.
+    writeFileBytes("data/" + GetParam(), encodeJpeg(8, 8, 3, makeImage(8, 8, 0), 90));
+
+    EXPECT_EQ(loadTexture(GetParam().c_str(), &texture), 0);
+
+    EXPECT_EQ(texture, untouched);
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(nextTextureName(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
+                         testing::Values("a.png", "a", "a.b.jpg", "a.jpegs", "a.", ".jpg.bmp"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = "n" + std::to_string(info.index);
+                             for (char c : info.param) name += std::isalnum(c) ? c : '_';
+                             return name;
+                         });
+
+// A name can only match an extension when its dot is among the first 257 characters and at
+// most 5 characters follow it, so the longest name that reaches a reader is 261 characters.
+TEST_F(TextureLoader, OnlyADotWithinTheFirst257CharactersCounts) {
+    std::string lastDot = std::string(256, 'b') + ".jpeg";  // dot at position 256
+    std::string lateDot = std::string(257, 'c') + ".bmp";
+    std::string overlong = std::string(300, 'd');
+
+    EXPECT_EQ(loadTexture(lateDot.c_str(), &texture), 0);
+    EXPECT_EQ(loadTexture(overlong.c_str(), &texture), 0);
+    EXPECT_EQ(loadTexture(nullptr, &texture), 0);
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(loadTexture(lastDot.c_str(), &texture), 0);
+
+    // The name that fits reaches the JPEG reader, which finds no such file.
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    EXPECT_EQ(platform.boxes[1].caption, "data/" + lastDot);
+    EXPECT_EQ(texture, untouched);
+}
+
+TEST_F(TextureLoader, UnreadableImageShowsOnlyTheLoadFailureBox) {
+    std::vector<std::uint8_t> bmp = encodeBmp24(4, 2, makeImage(4, 2, 0));
+    bmp.resize(bmp.size() - 1);
+    writeFileBytes("data/cut.bmp", bmp);
+
+    EXPECT_EQ(loadTexture("cut.bmp", &texture), 0);
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, loadFailureText);
+    EXPECT_EQ(platform.boxes[0].caption, "data/cut.bmp");
+    EXPECT_EQ(texture, untouched);
+    EXPECT_EQ(nextTextureName(), 1u);
+}
+
+TEST_F(TextureLoader, BmpTopEdgeLiesAtTextureCoordinateOne) {
+    writeFileBytes(
+        "data/a.bmp",
+        encodeBmp24(4, 4, rowsOf(4, {{0, 0, 255}, {0, 0, 255}, {255, 0, 0}, {255, 0, 0}})));
+
+    ASSERT_EQ(loadTexture("a.bmp", &texture), 1);
+    Level level = readLevel(0);
+
+    ASSERT_EQ(level.width, 4);
+    ASSERT_EQ(level.height, 4);
+    EXPECT_EQ(level.at(1, 0), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(level.at(1, 3), (std::array<int, 3>{255, 0, 0}));
+}
+
+TEST_F(TextureLoader, JpegTopEdgeLiesAtTextureCoordinateOne) {
+    std::vector<std::array<std::uint8_t, 3>> rows(16, {0, 0, 255});
+    rows.resize(32, {255, 0, 0});  // bottom half blue, top half red
+    writeFileBytes("data/a.jpg", jpegOfRows(64, rows));
+
+    ASSERT_EQ(loadTexture("a.jpg", &texture), 1);
+    Level level = readLevel(0);
+
+    ASSERT_EQ(level.width, 64);
+    ASSERT_EQ(level.height, 32);
+    EXPECT_GT(level.at(10, 0)[2], 230);
+    EXPECT_LT(level.at(10, 0)[0], 25);
+    EXPECT_GT(level.at(10, 31)[0], 230);
+    EXPECT_LT(level.at(10, 31)[2], 25);
+}
+
+// Rows of 3, 9 or 15 bytes are not a multiple of 4: read at the default alignment, every row
+// after the first would start at the wrong byte and mix in its neighbour's colour. Widths 3 and
+// 5 are also rescaled to 4 with the height kept, where GLU's own rescaling blackens the top row.
+class OddWidth : public TextureLoader, public testing::WithParamInterface<int> {};
+
+TEST_P(OddWidth, EveryRowKeepsItsColour) {
+    std::vector<std::array<std::uint8_t, 3>> rows{
+        {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    writeFileBytes("data/odd.bmp", encodeBmp24(GetParam(), 4, rowsOf(GetParam(), rows)));
+
+    ASSERT_EQ(loadTexture("odd.bmp", &texture), 1);
+    Level level = readLevel(0);
+
+    ASSERT_EQ(level.height, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < level.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(level.at(x, y)[c], rows[y][c], 2) << "texel " << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, OddWidth, testing::Values(1, 3, 5));
+
+TEST_F(TextureLoader, RowAlignmentsAreRestoredAfterTheUpload) {
+    writeFileBytes("data/odd.bmp", encodeBmp24(3, 2, makeImage(3, 2, 0)));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    glPixelStorei(GL_PACK_ALIGNMENT, 2);
+
+    ASSERT_EQ(loadTexture("odd.bmp", &texture), 1);
+
+    GLint unpack = 0;
+    GLint pack = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+    EXPECT_EQ(unpack, 8);
+    EXPECT_EQ(pack, 2);
+}
+
+class WrapMode : public TextureLoader, public testing::WithParamInterface<bool> {};
+
+TEST_P(WrapMode, FollowsEdgeClampSupport) {
+    writeFileBytes("data/a.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
+    edgeClampSupported = GetParam();
+
+    ASSERT_EQ(loadTexture("a.bmp", &texture), 1);
+
+    GLint expected = GetParam() ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+    EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), expected);
+    EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), expected);
+    EXPECT_EQ(textureParameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeClamp, WrapMode, testing::Bool());
+
+TEST_F(TextureLoader, NonPowerOfTwoImageIsRescaledWithTheWholeMipmapChain) {
+    writeFileBytes("data/wide.jpg", encodeJpeg(100, 60, 3, makeImage(100, 60, 0), 90));
+
+    ASSERT_EQ(loadTexture("wide.jpg", &texture), 1);
+
+    Level top = readLevel(0);
+    auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    EXPECT_TRUE(powerOfTwo(top.width)) << top.width;
+    EXPECT_TRUE(powerOfTwo(top.height)) << top.height;
+    int levels = 0;
+    for (int side = std::max(top.width, top.height); side > 1; side /= 2) ++levels;
+    Level last = readLevel(levels);
+    EXPECT_EQ(last.width, 1);
+    EXPECT_EQ(last.height, 1);
+}
+
+TEST_F(TextureLoader, GreyAndCmykJpegsUploadAsRgb) {
+    writeFileBytes("data/grey.jpg", encodeJpeg(4, 4, 1, std::vector<std::uint8_t>(16, 90), 100));
+    writeFileBytes("data/cmyk.jpg", encodeJpeg(4, 4, 4, std::vector<std::uint8_t>(64, 255), 100));
+
+    ASSERT_EQ(loadTexture("grey.jpg", &texture), 1);
+    EXPECT_NEAR(readLevel(0).at(1, 1)[1], 90, 3);
+    ASSERT_EQ(loadTexture("cmyk.jpg", &texture), 1);
+    EXPECT_NEAR(readLevel(0).at(1, 1)[1], 255, 3);  // no ink at all: white
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+}  // namespace
