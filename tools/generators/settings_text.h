@@ -1,0 +1,6 @@
+// The text of data/init.txt.
+#pragma once
+
+#include <string>
+
+std::string makeSettingsText();
