@@ -1,0 +1,242 @@
+// The bitmap font on a real Mesa context: a generated glyph sheet whose 256 cells each have a
+// colour of their own, so that every pixel tells which glyph was drawn there.
+#include "gfx/bitmap_font.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "gfx/texture_loader.h"
+#include "tests/gfx/image_fixtures.h"
+#include "tests/support/test_platform.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/file_bytes.h"
+
+namespace {
+
+constexpr int sheetSide = 256;  // 16 cells of 16 texels: one texel a text-screen unit
+using Colour = std::array<std::uint8_t, 3>;
+const Colour background{0, 0, 0};
+
+Colour glyphColour(int glyph) {
+    return {static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(255 - glyph), 60};
+}
+
+// Glyph g fills column g mod 16, row g div 16 counted from the top; the BMP rows run bottom
+// row first.
+std::vector<std::uint8_t> glyphSheet() {
+    std::vector<std::uint8_t> rgb;
+    for (int y = sheetSide - 1; y >= 0; --y)
+        for (int x = 0; x < sheetSide; ++x) {
+            Colour c = glyphColour(y / 16 * 16 + x / 16);
+            rgb.insert(rgb.end(), c.begin(), c.end());
+        }
+    return rgb;
+}
+
+class BitmapFontTest : public testing::Test {
+  protected:
+    BitmapFontTest() {
+        platform.makeOffscreenContext(800, 600);
+        writeFileBytes("data/font.bmp", encodeBmp24(sheetSide, sheetSide, glyphSheet()));
+        font = std::make_unique<BitmapFont>("data/font.bmp", failureFlag);
+    }
+
+    // Draws the way the HUD does: texturing on, white, on a black screen.
+    template <typename Draw>
+    void drawText(Draw draw) {
+        glViewport(0, 0, platform.clientWidth, platform.clientHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1, 1, 1, 1);
+        font->beginText();
+        draw();
+        font->endText();
+        glFinish();
+    }
+
+    Colour at(int x, int y) const { return platform.pixel(x, y); }
+
+    TestPlatform platform;
+    TemporaryWorkingDirectory directory;
+    int failureFlag = 1;
+    std::unique_ptr<BitmapFont> font;
+};
+
+TEST_F(BitmapFontTest, LoadingTheSheetClearsTheFailureFlagAndMakesListsAndTexture) {
+    EXPECT_EQ(failureFlag, 0);
+    EXPECT_NE(font->listBase, 0u);
+    EXPECT_TRUE(glIsList(font->listBase));
+    EXPECT_TRUE(glIsList(font->listBase + 255));
+    EXPECT_TRUE(glIsTexture(font->texture));
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(BitmapFontTest, SheetIsPlainlyClampedAndLinearlyFiltered) {
+    glBindTexture(GL_TEXTURE_2D, font->texture);
+    GLint wrapS = 0, wrapT = 0, minFilter = 0, magFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    EXPECT_EQ(wrapS, GL_CLAMP);
+    EXPECT_EQ(wrapT, GL_CLAMP);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+}
+
+TEST_F(BitmapFontTest, FirstGlyphOfTheTopLineCoversItsSquare) {
+    drawText([&] { font->print(0, 0, "A", 0); });
+
+    EXPECT_EQ(at(0, 584), glyphColour(33));
+    EXPECT_EQ(at(8, 592), glyphColour(33));
+    EXPECT_EQ(at(15, 599), glyphColour(33));
+    EXPECT_EQ(at(16, 592), background);
+    EXPECT_EQ(at(8, 583), background);
+}
+
+TEST_F(BitmapFontTest, ColumnAndRowPlaceTheSecondSet) {
+    drawText([&] { font->print(2, 5, "A", 1); });
+
+    EXPECT_EQ(at(22, 504), glyphColour(161));
+    EXPECT_EQ(at(37, 519), glyphColour(161));
+    EXPECT_EQ(at(21, 512), background);
+    EXPECT_EQ(at(38, 512), background);
+    EXPECT_EQ(at(30, 503), background);
+    EXPECT_EQ(at(30, 520), background);
+}
+
+TEST_F(BitmapFontTest, SetsAboveOneDrawAsSetOneAndBelowZeroAsSetZero) {
+    drawText([&] {
+        font->print(0, 0, "A", 2);
+        font->print(0, 2, "A", 1000);
+        font->print(0, 4, "A", -3);
+    });
+
+    EXPECT_EQ(at(8, 592), glyphColour(161));
+    EXPECT_EQ(at(8, 560), glyphColour(161));
+    EXPECT_EQ(at(8, 528), glyphColour(33));
+}
+
+TEST_F(BitmapFontTest, PenAdvancesElevenUnitsAGlyph) {
+    drawText([&] { font->print(0, 0, "AAAB", 0); });
+
+    EXPECT_EQ(at(45, 592), glyphColour(34));  // B spans 33 to 49
+    EXPECT_EQ(at(30, 592), glyphColour(33));  // the third A spans 22 to 38
+    EXPECT_EQ(at(49, 592), background);
+}
+
+TEST_F(BitmapFontTest, ScaledPrintAdvancesByTheScaledStep) {
+    drawText([&] { font->printScaled(0, 0, "AAAB", 0, 0.9f, 1.0f); });
+
+    EXPECT_EQ(at(37, 592), glyphColour(34));  // B spans 29.7 to 44.1
+    EXPECT_EQ(at(45, 592), background);
+    EXPECT_EQ(at(37, 599), glyphColour(34));  // full height: y is not scaled
+}
+
+TEST_F(BitmapFontTest, BytesOutsidePrintableRangeDrawAsASpace) {
+    drawText([&] {
+        font->print(0, 0,
+                    "\xC8"
+                    "A",
+                    0);
+        font->print(0, 2,
+                    "\x01"
+                    "A",
+                    0);
+        font->print(0, 4,
+                    "\xFF"
+                    "A",
+                    1);
+    });
+
+    EXPECT_EQ(at(5, 592), glyphColour(0));  // glyph 0: the space of set 0
+    EXPECT_EQ(at(20, 592), glyphColour(33));
+    EXPECT_EQ(at(5, 560), glyphColour(0));
+    EXPECT_EQ(at(20, 560), glyphColour(33));
+    EXPECT_EQ(at(5, 528), glyphColour(128));  // the space of set 1
+    EXPECT_EQ(at(20, 528), glyphColour(161));
+}
+
+TEST_F(BitmapFontTest, EndTextRestoresMatricesTurnsDepthTestOnAndBlendingOff) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+
+    font->beginText();
+    font->print(1, 1, "text", 0);
+    font->endText();
+
+    GLfloat projection[16], modelview[16];
+    GLint mode = 0;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_FLOAT_EQ(projection[14], 3.0f);
+    EXPECT_FLOAT_EQ(modelview[0], 2.0f);
+}
+
+TEST_F(BitmapFontTest, LargerWindowShowsTheTextAtTheSameRelativePlace) {
+    platform.resizeClient(1024, 768);
+    drawText([&] { font->print(0, 0, "A", 0); });
+
+    // 16 units of 800 x 600 are 20.48 pixels of 1024 x 768.
+    EXPECT_EQ(at(10, 757), glyphColour(33));
+    EXPECT_EQ(at(22, 757), background);
+    EXPECT_EQ(at(10, 745), background);
+}
+
+TEST_F(BitmapFontTest, DestructionDeletesListsAndTexture) {
+    GLuint lists = 0, texture = 0;
+    {
+        int flag = 1;
+        BitmapFont other("data/font.bmp", flag);
+        lists = other.listBase;
+        texture = other.texture;
+        ASSERT_TRUE(glIsList(lists));
+    }
+    EXPECT_FALSE(glIsList(lists));
+    EXPECT_FALSE(glIsList(lists + 255));
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_TRUE(glIsList(font->listBase));  // the other font is untouched
+}
+
+TEST(BitmapFontMissingSheet, ShowsTheLoadFailureAndSetsTheFlag) {
+    TestPlatform platform;
+    platform.makeOffscreenContext(64, 64);
+    TemporaryWorkingDirectory directory;
+    int failureFlag = 0;
+
+    {
+        BitmapFont font("data/font.bmp", failureFlag);
+        EXPECT_EQ(font.listBase, 0u);
+        EXPECT_EQ(font.texture, 0u);
+        font.beginText();
+        font.print(0, 0, "A", 0);  // draws nothing and calls no list
+        font.endText();
+    }
+
+    EXPECT_EQ(failureFlag, 1);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, "Chyba načítania obrázka.");
+    EXPECT_EQ(platform.boxes[0].caption, "data/font.bmp");
+    EXPECT_EQ(platform.boxes[0].icon, MessageIcon::error);
+    EXPECT_EQ(platform.boxes[0].owner, MessageOwner::none);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    EXPECT_EQ(name, 1u);  // no texture name was taken
+    EXPECT_EQ(glGenLists(1), 1u);
+}
+
+}  // namespace
