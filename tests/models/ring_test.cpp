@@ -1,0 +1,314 @@
+// The procedural ring: its grid and normals checked against known values, and its drawing on
+// the pixels and the feedback of an offscreen context.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "models/ring.h"
+#include "tests/support/test_platform.h"
+
+namespace {
+
+constexpr int sceneRings = 20;
+constexpr int sceneSegments = 40;
+
+std::vector<Vector3> pointRing(int l) {
+    std::vector<Vector3> ring;
+    for (int j = 0; j < sceneSegments; ++j)
+        ring.push_back(ringPoint(l, j, sceneRings, sceneSegments));
+    return ring;
+}
+
+std::vector<Vector3> gapNormals(int edge, int lower, int upper) {
+    std::vector<Vector3> normals(sceneSegments);
+    ringFaceNormals(pointRing(edge), pointRing(lower), pointRing(upper), normals);
+    return normals;
+}
+
+// The vertex normals of ring l as the surface defines them: the first and the last ring from
+// their one gap, the others from the gaps below and above. The first gap takes its edges from
+// ring 1, every other gap a -> a + 1 from ring a.
+std::vector<Vector3> expectedVertexNormals(int l) {
+    auto gap = [](int a) { return gapNormals(a == 0 ? 1 : a, a, a + 1); };
+    std::vector<Vector3> normals(sceneSegments);
+    if (l == 0)
+        ringEndNormals(gap(0), normals);
+    else if (l == sceneRings)
+        ringEndNormals(gap(sceneRings - 1), normals);
+    else
+        ringInteriorNormals(gap(l - 1), gap(l), normals);
+    return normals;
+}
+
+float length(const Vector3& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+void expectNear(const Vector3& got, const Vector3& expected, float tolerance) {
+    EXPECT_NEAR(got.x, expected.x, tolerance);
+    EXPECT_NEAR(got.y, expected.y, tolerance);
+    EXPECT_NEAR(got.z, expected.z, tolerance);
+}
+
+// An offscreen buffer under a projection that maps -4..4 on each axis onto 64 x 64 pixels:
+// 8 pixels a unit, the origin at the centre.
+class RingDrawingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform.makeOffscreenContext(64, 64);
+        glViewport(0, 0, 64, 64);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-4, 4, -4, 4, -4, 4);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+    }
+
+    // Whether the pixel under the point (a, b) of the view plane is drawn.
+    bool drawnAt(float a, float b) const {
+        glFinish();
+        auto rgb = platform.pixel(static_cast<int>((a + 4) * 8), static_cast<int>((b + 4) * 8));
+        return rgb[0] == 255;
+    }
+
+    // Pixels whose centre lies at a distance from the centre of the view for which `drawn`
+    // says the opposite of what the buffer holds.
+    template <typename Expected>
+    int wrongPixels(Expected drawn) const {
+        glFinish();
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                float a = (x + 0.5f) / 8 - 4;
+                float b = (y + 0.5f) / 8 - 4;
+                int expected = drawn(std::sqrt(a * a + b * b));
+                if (expected < 0) continue;  // near an edge: either
+                wrong += (platform.pixel(x, y)[0] == 255) != (expected == 1);
+            }
+        }
+        return wrong;
+    }
+
+    TestPlatform platform;
+};
+
+struct FeedbackVertex {
+    float x, y, z;  // window coordinates
+    float s, t;     // texture coordinates
+    float red;
+};
+
+// The vertices of every primitive drawRing sends, from GL's feedback mode.
+std::vector<FeedbackVertex> feedbackOf(int rings, int segments) {
+    std::vector<GLfloat> buffer(1 << 20);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    drawRing(rings, segments);
+    GLint values = glRenderMode(GL_RENDER);
+    EXPECT_GE(values, 0) << "feedback buffer too small";
+    // Each vertex: x, y, z, red, green, blue, alpha, s, t, r, q.
+    constexpr int vertexFloats = 11;
+    std::vector<FeedbackVertex> vertices;
+    for (GLint at = 0; at < values;) {
+        GLint token = static_cast<GLint>(buffer[at++]);
+        int count = 0;
+        if (token == GL_POLYGON_TOKEN)
+            count = static_cast<int>(buffer[at++]);
+        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            count = 2;
+        else if (token == GL_POINT_TOKEN)
+            count = 1;
+        else
+            ADD_FAILURE() << "unexpected feedback token " << token;
+        for (int v = 0; v < count; ++v, at += vertexFloats) {
+            const GLfloat* f = &buffer[at];
+            vertices.push_back({f[0], f[1], f[2], f[7] / f[10], f[8] / f[10], f[3]});
+        }
+    }
+    return vertices;
+}
+
+// The vertices of the feedback that lie at `point`.
+std::vector<FeedbackVertex> verticesAt(const std::vector<FeedbackVertex>& vertices,
+                                       const Vector3& point) {
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble x, y, z;
+    gluProject(point.x, point.y, point.z, modelview, projection, viewport, &x, &y, &z);
+    std::vector<FeedbackVertex> found;
+    for (const FeedbackVertex& v : vertices)
+        if (std::abs(v.x - x) < 1e-3 && std::abs(v.y - y) < 1e-3 && std::abs(v.z - z) < 1e-5)
+            found.push_back(v);
+    return found;
+}
+
+// The texture coordinates sent with the vertices that lie at `point`.
+std::set<std::pair<float, float>> texCoordsAt(const std::vector<FeedbackVertex>& vertices,
+                                              const Vector3& point) {
+    std::set<std::pair<float, float>> found;
+    for (const FeedbackVertex& v : verticesAt(vertices, point)) found.insert({v.s, v.t});
+    return found;
+}
+
+}  // namespace
+
+TEST(RingGrid, FirstRingIsTheCircleOfRadiusRootFiveAtXMinusOne) {
+    Vector3 first = ringPoint(0, 0, sceneRings, sceneSegments);
+    EXPECT_EQ(first.x, -1.0f);
+    EXPECT_EQ(first.y, 2.0f);
+    EXPECT_EQ(first.z, 1.0f);
+    for (const Vector3& p : pointRing(0)) {
+        EXPECT_FLOAT_EQ(p.x, -1.0f);
+        EXPECT_NEAR(std::sqrt(p.y * p.y + p.z * p.z), std::sqrt(5.0f), 1e-5f);
+    }
+}
+
+TEST(RingGrid, LastRingLiesWhereTheFirstLies) {
+    std::vector<Vector3> first = pointRing(0);
+    std::vector<Vector3> last = pointRing(sceneRings);
+    for (int j = 0; j < sceneSegments; ++j) expectNear(last[j], first[j], 1e-5f);
+}
+
+TEST(RingGrid, FaceNormalOfTheFirstGapPointsAwayFromTheTube) {
+    std::vector<Vector3> normals = gapNormals(1, 0, 1);
+
+    expectNear(normals[0], {-0.98f, 0.16f, 0.08f}, 0.01f);
+    for (const Vector3& n : normals) EXPECT_NEAR(length(n), 1.0f, 1e-5f);
+}
+
+TEST(RingGrid, FirstRingNormalIsPulledTowardsMinusZAndShorterThanOne) {
+    std::vector<Vector3> normals(sceneSegments);
+    ringEndNormals(gapNormals(1, 0, 1), normals);
+
+    expectNear(normals[0], {-0.66f, 0.11f, -0.29f}, 0.01f);
+    EXPECT_NEAR(length(normals[0]), 0.72f, 0.01f);
+}
+
+TEST(RingGrid, InteriorRingNormalIsTheMeanOfFourFaceNormals) {
+    std::vector<Vector3> normals(sceneSegments);
+    ringInteriorNormals(gapNormals(1, 0, 1), gapNormals(1, 1, 2), normals);
+
+    expectNear(normals[0], {-0.93f, 0.31f, 0.13f}, 0.01f);
+}
+
+TEST(RingGrid, FlatGapKeepsItsZeroNormal) {
+    std::vector<Vector3> same(3, Vector3{1, 2, 3});
+    std::vector<Vector3> normals(3, Vector3{9, 9, 9});
+    ringFaceNormals(same, same, same, normals);
+
+    for (const Vector3& n : normals) expectNear(n, {0, 0, 0}, 0);
+}
+
+TEST_F(RingDrawingTest, SeenAlongTheXAxisItCoversTheAnnulusFromRootTwoToRootTen) {
+    glRotatef(90, 0, 1, 0);  // the view's right is +z, its up is +y
+
+    drawRing(sceneRings, sceneSegments);
+
+    EXPECT_EQ(wrongPixels([](float r) {
+                  return r < 1.25f ? 0 : r < 1.6f ? -1 : r < 3.0f ? 1 : r < 3.3f ? -1 : 0;
+              }),
+              0);
+}
+
+TEST_F(RingDrawingTest, SeenAlongTheZAxisItSpansXFromMinusOneToOne) {
+    drawRing(sceneRings, sceneSegments);
+
+    EXPECT_TRUE(drawnAt(0, 0));
+    EXPECT_TRUE(drawnAt(0.9f, 0));
+    EXPECT_TRUE(drawnAt(-0.9f, 0));
+    EXPECT_TRUE(drawnAt(0, 3.0f));
+    EXPECT_FALSE(drawnAt(1.2f, 0));
+    EXPECT_FALSE(drawnAt(-1.2f, 0));
+    EXPECT_FALSE(drawnAt(0, 3.3f));
+}
+
+TEST_F(RingDrawingTest, TextureWrapsOnceEachWayAndTheSeamsCarryBothEnds) {
+    std::vector<FeedbackVertex> vertices = feedbackOf(sceneRings, sceneSegments);
+
+    // Ring 0 and ring 20 meet at the first point: t is 1 and 0 there, and s is 1 on the
+    // first quad and 0 on the closing one.
+    using Set = std::set<std::pair<float, float>>;
+    EXPECT_EQ(texCoordsAt(vertices, ringPoint(0, 0, sceneRings, sceneSegments)),
+              (Set{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    // A quarter of the way round the x axis on ring 5 (a quarter of the way round the tube).
+    EXPECT_EQ(texCoordsAt(vertices, ringPoint(5, 10, sceneRings, sceneSegments)),
+              (Set{{0.75f, 0.75f}}));
+}
+
+TEST_F(RingDrawingTest, ArgumentsOutsideTheContractDrawNothing) {
+    for (auto [rings, segments] : {std::pair{1, 40}, {0, 40}, {-3, 40}, {20, 0}, {20, -1}}) {
+        EXPECT_TRUE(feedbackOf(rings, segments).empty()) << rings << " x " << segments;
+    }
+    drawRing(1, 40);
+    drawRing(20, 0);
+    EXPECT_FALSE(drawnAt(0, 0));
+}
+
+TEST_F(RingDrawingTest, SmallestArgumentsOfTheContractAreDrawn) {
+    EXPECT_FALSE(feedbackOf(2, 1).empty());
+    EXPECT_FALSE(feedbackOf(2, 40).empty());
+}
+
+TEST_F(RingDrawingTest, EarlierCallsOfOtherSizesDoNotChangeWhatIsDrawn) {
+    auto same = [](const std::vector<FeedbackVertex>& a, const std::vector<FeedbackVertex>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z != b[i].z || a[i].s != b[i].s ||
+                a[i].t != b[i].t)
+                return false;
+        return true;
+    };
+    std::vector<FeedbackVertex> first = feedbackOf(sceneRings, sceneSegments);
+    feedbackOf(7, 90);
+    feedbackOf(3, 5);
+
+    EXPECT_TRUE(same(feedbackOf(sceneRings, sceneSegments), first));
+}
+
+TEST_F(RingDrawingTest, EveryVertexCarriesItsAveragedNormal) {
+    // Under one white diffuse light from direction d and nothing else, a vertex's red is
+    // max(n . d, 0); the lights from +d and -d together give the normal's component along d.
+    const GLfloat none[4] = {0, 0, 0, 1};
+    const GLfloat full[4] = {1, 1, 1, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, full);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    std::vector<FeedbackVertex> lit[3][2];
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            GLfloat direction[4] = {0, 0, 0, 0};
+            direction[axis] = side == 0 ? 1.0f : -1.0f;
+            glLightfv(GL_LIGHT0, GL_POSITION, direction);
+            lit[axis][side] = feedbackOf(sceneRings, sceneSegments);
+        }
+    }
+
+    const std::vector<FeedbackVertex>& vertices = lit[0][0];
+    ASSERT_FALSE(vertices.empty());
+    int wrong = 0;
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        int l = static_cast<int>(std::lround((1 - vertices[k].t) * sceneRings));
+        int j = vertices[k].s == 0
+                    ? 0
+                    : static_cast<int>(std::lround((1 - vertices[k].s) * sceneSegments));
+        Vector3 expected = expectedVertexNormals(l)[j];
+        float got[3];
+        for (int axis = 0; axis < 3; ++axis) got[axis] = lit[axis][0][k].red - lit[axis][1][k].red;
+        wrong += std::abs(got[0] - expected.x) > 1e-4f || std::abs(got[1] - expected.y) > 1e-4f ||
+                 std::abs(got[2] - expected.z) > 1e-4f;
+    }
+    EXPECT_EQ(wrong, 0);
+}
