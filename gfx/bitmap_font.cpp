@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int glyphCount = 256;
-constexpr int glyphsPerSetCount = 128;
+constexpr int glyphsPerSet = 128;
 constexpr int firstPrintable = 32;  // the space: glyph 0 of each set
 constexpr int lastPrintable = 127;
 constexpr float cellSide = 0.0625f;  // one of 16 cells, in texture coordinates
@@ -131,7 +131,7 @@ void BitmapFont::placePen(int column, int row) {
 void BitmapFont::callGlyphs(const char* text, int set) {
     if (listBase == 0 || !text) return;
     int clampedSet = std::clamp(set, 0, 1);
-    glListBase(listBase - firstPrintable + glyphsPerSetCount * clampedSet);
+    glListBase(listBase - firstPrintable + glyphsPerSet * clampedSet);
     GLbyte chunk[256];
     GLsizei count = 0;
     for (const char* c = text; *c != '\0'; ++c) {

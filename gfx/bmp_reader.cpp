@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
