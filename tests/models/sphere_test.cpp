@@ -58,6 +58,7 @@ class SphereDrawingTest : public ::testing::Test {
 struct FeedbackVertex {
     float x, y, z;  // window coordinates
     float s, t;     // texture coordinates
+    float red;
 };
 
 std::vector<FeedbackVertex> feedbackOf(float radius, int bands, int slices) {
@@ -83,7 +84,7 @@ std::vector<FeedbackVertex> feedbackOf(float radius, int bands, int slices) {
             ADD_FAILURE() << "unexpected feedback token " << token;
         for (int v = 0; v < count; ++v, at += vertexFloats) {
             const GLfloat* f = &buffer[at];
-            vertices.push_back({f[0], f[1], f[2], f[7] / f[10], f[8] / f[10]});
+            vertices.push_back({f[0], f[1], f[2], f[7] / f[10], f[8] / f[10], f[3]});
         }
     }
     return vertices;
@@ -171,4 +172,27 @@ TEST_F(SphereDrawingTest, TextureRunsFromTheSouthPoleToTheNorthPoleAndOnceAround
     EXPECT_EQ(highestT, 1.0f);
     EXPECT_EQ(lowestS, 0.0f);
     EXPECT_EQ(highestS, 1.0f);
+}
+
+TEST_F(SphereDrawingTest, EveryVertexCarriesItsOutwardUnitNormal) {
+    // Under one white diffuse light from +y and nothing else, a vertex's red is the y of its
+    // normal where that is positive: y / radius for an outward unit normal.
+    const GLfloat fromPlusY[4] = {0, 1, 0, 0};
+    const GLfloat none[4] = {0, 0, 0, 1};
+    const GLfloat full[4] = {1, 1, 1, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, fromPlusY);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, full);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    std::vector<FeedbackVertex> vertices = feedbackOf(2, 20, 40);
+
+    ASSERT_FALSE(vertices.empty());
+    int wrong = 0;
+    for (const FeedbackVertex& v : vertices) {
+        float y = v.y / 8 - 4;
+        wrong += std::abs(v.red - std::max(y / 2, 0.0f)) > 1e-3f;
+    }
+    EXPECT_EQ(wrong, 0);
 }
