@@ -165,6 +165,51 @@ std::vector<int> orientConsistently(std::vector<Triangle>& triangles) {
     return piece;
 }
 
+// A vertex where pieces merely touch (a corner of the handle lies on the body) is welded like
+// any other; it gets one copy per fan of triangles around it, so that each piece keeps its own
+// normal there.
+void splitTouchingVertices(std::vector<Triangle>& triangles, std::vector<Point>& points) {
+    std::vector<std::vector<int>> around(points.size());
+    for (int i = 0; i < static_cast<int>(triangles.size()); ++i)
+        for (int corner : triangles[i].corners) around[corner].push_back(i);
+    const int originalCount = static_cast<int>(points.size());
+    for (int vertex = 0; vertex < originalCount; ++vertex) {
+        const std::vector<int>& fan = around[vertex];
+        // Triangles around the vertex that share an edge out of it belong to one fan.
+        std::vector<int> fanOf(fan.size(), -1);
+        int fans = 0;
+        for (std::size_t first = 0; first < fan.size(); ++first) {
+            if (fanOf[first] >= 0) continue;
+            fanOf[first] = fans;
+            std::deque<std::size_t> queue{first};
+            while (!queue.empty()) {
+                const Triangle& t = triangles[fan[queue.front()]];
+                queue.pop_front();
+                for (std::size_t other = 0; other < fan.size(); ++other) {
+                    if (fanOf[other] >= 0) continue;
+                    const auto& c = triangles[fan[other]].corners;
+                    bool sharesEdge = false;
+                    for (int w : t.corners)
+                        if (w != vertex && std::find(c.begin(), c.end(), w) != c.end())
+                            sharesEdge = true;
+                    if (!sharesEdge) continue;
+                    fanOf[other] = fans;
+                    queue.push_back(other);
+                }
+            }
+            ++fans;
+        }
+        for (int extra = 1; extra < fans; ++extra) {
+            int copy = static_cast<int>(points.size());
+            points.push_back(points[vertex]);
+            for (std::size_t k = 0; k < fan.size(); ++k)
+                if (fanOf[k] == extra)
+                    for (int& corner : triangles[fan[k]].corners)
+                        if (corner == vertex) corner = copy;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<std::vector<BezierPatch>> readBezierPatches(const std::string& path) {
@@ -211,8 +256,9 @@ TriangleMesh tessellateTeapot(const std::vector<BezierPatch>& patches, int steps
                           0.25);
     }
 
+    std::vector<Point> points = welder.points;
+    splitTouchingVertices(triangles, points);
     std::vector<int> piece = orientConsistently(triangles);
-    const std::vector<Point>& points = welder.points;
     std::map<int, double> outwardness;
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const auto& c = triangles[i].corners;

@@ -297,7 +297,7 @@ Image makeCeiling(int size) {
 
 Image makePorcelain(int size) {
     return paint(size, [](float s, float t) {
-        Colour glaze{0.66f, 0.67f, 0.70f};
+        Colour glaze{0.56f, 0.57f, 0.61f};
         Colour cobalt{0.08f, 0.16f, 0.52f};
         float n = tiledFractalNoise(s * 8.0f, t * 8.0f, 8, 3, 91);
         Colour ground = glaze * (0.95f + 0.08f * n);
