@@ -5,10 +5,20 @@
 
 #include <algorithm>
 
+namespace {
+// This Mesa crashes when a context is destroyed with drawing still queued, so every
+// destruction finishes the drawing first.
+void destroyContext(void* context) {
+    if (!context) return;
+    if (OSMesaGetCurrentContext() == static_cast<OSMesaContext>(context)) glFinish();
+    OSMesaDestroyContext(static_cast<OSMesaContext>(context));
+}
+}  // namespace
+
 TestPlatform::TestPlatform() { setPlatform(this); }
 
 TestPlatform::~TestPlatform() {
-    if (context) OSMesaDestroyContext(static_cast<OSMesaContext>(context));
+    destroyContext(context);
     setPlatform(nullptr);
 }
 
@@ -99,7 +109,7 @@ bool TestPlatform::setPixelFormat(int) { return step("setPixelFormat"); }
 
 bool TestPlatform::createRenderContext() {
     if (!step("createRenderContext")) return false;
-    if (context) OSMesaDestroyContext(static_cast<OSMesaContext>(context));
+    destroyContext(context);
     context = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
     ++contextsCreated;
     return context != nullptr;
@@ -114,6 +124,7 @@ bool TestPlatform::makeContextCurrent() {
 
 bool TestPlatform::releaseContext() {
     if (!step("releaseContext")) return false;
+    if (contextCurrent) glFinish();
     OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
     contextCurrent = false;
     return true;
@@ -121,7 +132,7 @@ bool TestPlatform::releaseContext() {
 
 bool TestPlatform::deleteRenderContext() {
     if (!step("deleteRenderContext")) return false;
-    if (context) OSMesaDestroyContext(static_cast<OSMesaContext>(context));
+    destroyContext(context);
     context = nullptr;
     ++contextsDeleted;
     return true;
