@@ -1,0 +1,71 @@
+// `make assets` must rebuild data/ byte for byte: the generator program, run twice into
+// directories of its own, writes the same files each time, the very files that are
+// committed, and data/ holds nothing else but its README.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tools/writers/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generator is built next to the tests, in the build tree's tools/generators/.
+fs::path generatorProgram() {
+    fs::path self = fs::read_symlink("/proc/self/exe");
+    return self.parent_path().parent_path() / "tools" / "generators" / "make_assets";
+}
+
+class Regeneration : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (const fs::path& directory : directories) fs::remove_all(directory);
+    }
+
+    // A fresh directory with the generator's output, or an empty path when it failed.
+    fs::path generate() {
+        std::string pattern = (fs::temp_directory_path() / "assets_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return {};
+        directories.push_back(pattern);
+        std::string command = generatorProgram().string() + " " + pattern;
+        if (std::system(command.c_str()) != 0) return {};
+        return pattern;
+    }
+
+    static std::set<std::string> namesIn(const fs::path& directory) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::vector<fs::path> directories;
+};
+
+TEST_F(Regeneration, GeneratorRewritesTheCommittedDataByteForByte) {
+    ASSERT_TRUE(fs::exists(generatorProgram())) << generatorProgram();
+    fs::path first = generate();
+    fs::path second = generate();
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+
+    std::set<std::string> made = namesIn(first);
+    EXPECT_EQ(namesIn(second), made);
+    std::set<std::string> committed = namesIn("data");
+    committed.erase("README.md");
+    EXPECT_EQ(committed, made);
+    for (const std::string& name : made) {
+        std::vector<std::uint8_t> bytes = readFileBytes((first / name).string());
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(readFileBytes((second / name).string()), bytes)
+            << name << " differs between runs";
+        EXPECT_EQ(readFileBytes("data/" + name), bytes) << name << " differs from data/";
+    }
+}
+
+}  // namespace
