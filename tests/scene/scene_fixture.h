@@ -1,0 +1,193 @@
+// Shared by the scene's tests: the process-wide records back to their start values, a Scene
+// built from the shipped data on an 800 x 600 offscreen context, frames with a scripted clock,
+// whole pictures read back, small textures made in place of the projected image, and
+// temporary working directories holding a copy of data/ without one file.
+#pragma once
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gl_window.h"
+#include "app/scene_hosting.h"
+#include "app/window_procedure.h"
+#include "core/input_state.h"
+#include "core/load_failed.h"
+#include "core/settings.h"
+#include "scene/model_state.h"
+#include "scene/scene.h"
+#include "tests/support/test_platform.h"
+
+inline constexpr int screenWidth = 800;
+inline constexpr int screenHeight = 600;
+
+inline void resetProcessState() {
+    currentScene.reset();
+    glWindow = GlWindow{};
+    settings = Settings{};
+    inputState = InputState{};
+    loadFailed = 0;
+    rotationSpeed = {0.0f, 45.0f, 0.0f};
+    rotationAngle = {30.0f, 0.0f, 0.0f};
+    modelIndex = 0;
+    int code = 0;
+    takeQuitMessage(code);
+}
+
+using Rgb = std::array<int, 3>;
+
+// A whole picture of the current context, origin at the bottom left.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    static Picture read(int width, int height) {
+        Picture p{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3)};
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        return p;
+    }
+    Rgb at(int x, int y) const {
+        const std::uint8_t* c = &rgb[(std::size_t(y) * width + x) * 3];
+        return {c[0], c[1], c[2]};
+    }
+    int brightness(int x, int y) const {
+        Rgb c = at(x, y);
+        return c[0] + c[1] + c[2];
+    }
+};
+
+// The pixels where two pictures differ by more than `tolerance` in some channel: their
+// number and bounding box.
+struct Difference {
+    int count = 0;
+    int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
+    double centreX() const { return (left + right) / 2.0; }
+    double centreY() const { return (bottom + top) / 2.0; }
+};
+
+inline bool differs(const Rgb& a, const Rgb& b, int tolerance) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(a[i] - b[i]) > tolerance) return true;
+    }
+    return false;
+}
+
+inline Difference difference(const Picture& a, const Picture& b, int tolerance = 2) {
+    Difference d;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (!differs(a.at(x, y), b.at(x, y), tolerance)) continue;
+            ++d.count;
+            d.left = std::min(d.left, x);
+            d.right = std::max(d.right, x);
+            d.bottom = std::min(d.bottom, y);
+            d.top = std::max(d.top, y);
+        }
+    }
+    return d;
+}
+
+// A texture of `size` x `size` texels coloured by `texel`(x, y), sampled like the projector
+// images (linear, clamped), for use in place of the stained glass.
+inline GLuint makeTexture(int size, const std::function<Rgb(int, int)>& texel) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            for (int c : texel(x, y)) pixels.push_back(static_cast<std::uint8_t>(c));
+        }
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return name;
+}
+
+inline GLuint plainTexture(Rgb colour) {
+    return makeTexture(1, [&](int, int) { return colour; });
+}
+
+// A scene built from the shipped data, as the window code builds it, on its own context.
+class SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetProcessState();
+        platform.makeOffscreenContext(screenWidth, screenHeight);
+        scene = std::make_unique<Scene>();
+        ASSERT_EQ(loadFailed, 0) << "the shipped data did not load";
+    }
+    void TearDown() override {
+        scene.reset();
+        resetProcessState();
+    }
+
+    // One frame of `seconds`, as the frame timer will measure it.
+    void frame(double seconds = 0.01) {
+        platform.counterValue += static_cast<std::int64_t>(seconds * platform.frequency);
+        scene->runFrame();
+    }
+    // Runs the first frame, which is still lit from loading the teapot, and a second one.
+    void settle() {
+        frame();
+        frame();
+    }
+    Picture picture() const { return Picture::read(screenWidth, screenHeight); }
+
+    // Keeps the model still, so that consecutive frames differ only by what a test changes.
+    void freezeModel(Vector3 angle = {30.0f, 30.0f, 0.0f}) {
+        rotationSpeed = {0.0f, 0.0f, 0.0f};
+        rotationAngle = angle;
+    }
+    // A pane and a sprite of no area: the projected image alone shows where they were.
+    void hidePaneAndSprite() {
+        scene->glassCorners.fill(Vector3{});
+        scene->spotCorners.fill(Vector3{});
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<Scene> scene;
+};
+
+// A temporary working directory with a copy of the repository's data/, entered for the life of
+// the object; `without` names a file of data/ left out of the copy.
+class DataCopy {
+  public:
+    explicit DataCopy(const std::string& without = "") {
+        namespace fs = std::filesystem;
+        previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "lumevra-scene-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+        fs::copy(previous / "data", path / "data");
+        if (!without.empty()) fs::remove(path / "data" / without);
+        fs::current_path(path);
+    }
+    ~DataCopy() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(path);
+    }
+    DataCopy(const DataCopy&) = delete;
+    DataCopy& operator=(const DataCopy&) = delete;
+
+    std::filesystem::path path;
+
+  private:
+    std::filesystem::path previous;
+};
