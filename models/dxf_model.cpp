@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "app/platform/platform.h"
 #include "core/load_failed.h"
@@ -22,6 +23,15 @@ namespace {
 constexpr int groupCodeLimit = 9;  // characters
 constexpr int lineLimit = 99;      // characters
 constexpr int numberLimit = 29;    // characters
+
+// The value as float arithmetic rounds it, infinities included for values beyond the float
+// range: C++ leaves the conversion of such values undefined, so they are made infinite here.
+float toFloat(double value) {
+    constexpr double roundsToInfinity = 0x1.ffffffp127;  // 2^128 - 2^103, halfway past the top
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    if (std::abs(value) >= roundsToInfinity) return value > 0 ? infinity : -infinity;
+    return static_cast<float>(value);
+}
 
 Vector3 faceNormal(const std::array<Vector3, 4>& corners) {
     const Vector3& p1 = corners[0];
@@ -130,7 +140,7 @@ bool DxfModel::readNumber(float& value) {
     char text[numberLimit + 1];
     value = 0.0f;
     if (readLimited(text, numberLimit) == 0) return prematureEnd();
-    value = static_cast<float>(std::strtod(text, nullptr));
+    value = toFloat(std::strtod(text, nullptr));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "tests/models/dxf_fixture.h"
@@ -202,6 +203,25 @@ TEST_F(DxfTest, NormalComesFromTheFirstThreeCorners) {
         EXPECT_FLOAT_EQ(n.x, cases[i].normal.x);
         EXPECT_FLOAT_EQ(n.y, cases[i].normal.y);
         EXPECT_FLOAT_EQ(n.z, cases[i].normal.z);
+    }
+}
+
+TEST_F(DxfTest, ValueLinesReadAsDecimalNumbers) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, float> cases[] = {
+        {"abc", 0},           {"", 0},
+        {"  -2.5e1xyz", -25}, {"1e39", infinity},
+        {"-1e39", -infinity}, {"3.4028235e38", 3.4028235e38f},
+        {"1e-50", 0},         {"+7", 7},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        std::string face = encodeDxfFace({"A", unitSquare()});
+        face.replace(face.find("10\n0\n") + 3, 1, text);
+        auto model = load(dxfEntitiesStart() + face + dxfEntitiesEnd());
+
+        ASSERT_EQ(model->layers[0].faceCount, 1u);
+        EXPECT_EQ(model->layers[0].faces[0].corners[0].x, expected);
     }
 }
 
