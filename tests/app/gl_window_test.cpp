@@ -11,7 +11,6 @@
 
 #include "app/scene_hosting.h"
 #include "app/window_procedure.h"
-#include "core/load_failed.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
 #include "tests/support/test_platform.h"
@@ -307,7 +306,7 @@ TEST_F(GlWindowTest, CursorIsHiddenPerWindowAndShownPerTeardown) {
 }
 
 TEST_F(GlWindowTest, SceneThatFailsToLoadTearsDownThenTellsWhy) {
-    loadFailed = 1;
+    WorkDirectory withoutData;
 
     EXPECT_FALSE(create(true));
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "app/gl_window.h"
 #include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
-#include "core/load_failed.h"
 #include "core/settings.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
@@ -54,8 +54,14 @@ void paintMarker() {
 
 // Remembers the picture at the start of every teardown (its first call shows the cursor),
 // while the context is still current.
+// A loop that a test fails to end is closed after a bounded number of frames.
 class LoopPlatform : public TestPlatform {
   public:
+    void swapBuffers() override {
+        constexpr int frameLimit = 2000;
+        TestPlatform::swapBuffers();
+        if (swapCount == frameLimit) events.push_back(eventOf(EventKind::close));
+    }
     void showCursor(bool visible) override {
         if (visible) pixelAtTeardown = readPixel();
         TestPlatform::showCursor(visible);
@@ -69,7 +75,6 @@ class LoopPlatform : public TestPlatform {
 class MainLoopTest : public ::testing::Test {
   protected:
     void SetUp() override { resetShellState(); }
-    void TearDown() override { loadFailed = 0; }
 
     WorkDirectory directory{true};
     LoopPlatform p;
@@ -239,14 +244,33 @@ TEST_F(MainLoopTest, FailedStartEndsWithZeroAndNoFrame) {
 }
 
 TEST_F(MainLoopTest, SceneThatFailsAtStartEndsWithZero) {
-    directory.writeSettings("fullscreen=n\n");
-    loadFailed = 1;
+    WorkDirectory withoutData;
+    withoutData.writeSettings("fullscreen=n\n");
 
     EXPECT_EQ(runProgram(), 0);
 
     EXPECT_EQ(p.swapCount, 0);
-    EXPECT_EQ(p.boxCount("Chyba pri vytvarani sceny."), 1);
+    ASSERT_FALSE(p.boxes.empty());
+    EXPECT_EQ(p.boxes.back().text, "Chyba pri vytvarani sceny.");
     EXPECT_FALSE(p.windowExists);
+}
+
+TEST_F(MainLoopTest, DataRemovedBeforeF1EndsAfterTheSceneMessage) {
+    directory.writeSettings("fullscreen=n\n");
+    p.onSwap = [&] {
+        if (p.swapCount != 1) return;
+        std::filesystem::remove_all("data");
+        p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.swapCount, 2);
+    ASSERT_FALSE(p.boxes.empty());
+    EXPECT_EQ(p.boxes.back().text, "Chyba pri vytvarani sceny.");
+    EXPECT_EQ(p.calls.back(), "unregisterWindowClass");
+    EXPECT_FALSE(p.windowExists);
+    EXPECT_EQ(p.contextsCreated, p.contextsDeleted);
 }
 
 TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
