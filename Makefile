@@ -13,10 +13,10 @@ run: build
 	./$(BUILD_DIR)/lumevra
 
 test: test-deps build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 600 -j $(JOBS)
 	cmake -S . -B $(FUZZ_DIR) -DLUMEVRA_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure --timeout 600 -j $(JOBS)
 
 assets: build
 	cmake --build $(BUILD_DIR) --target assets
