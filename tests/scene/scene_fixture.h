@@ -100,7 +100,7 @@ inline Difference difference(const Picture& a, const Picture& b, int tolerance =
 }
 
 // A texture of `size` x `size` texels coloured by `texel`(x, y), sampled like the projector
-// images (linear, clamped), for use in place of the stained glass.
+// images with edge clamping (linear, no border colour), for use in place of the scene's.
 inline GLuint makeTexture(int size, const std::function<Rgb(int, int)>& texel) {
     std::vector<std::uint8_t> pixels;
     for (int y = 0; y < size; ++y) {
@@ -114,8 +114,8 @@ inline GLuint makeTexture(int size, const std::function<Rgb(int, int)>& texel) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return name;

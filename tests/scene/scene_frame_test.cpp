@@ -106,6 +106,42 @@ TEST_F(SceneTest, StainedGlassColoursAppearOnTheFarWall) {
     EXPECT_NEAR(image.centreY(), centreY, 8.0);
 }
 
+TEST_F(SceneTest, TheRoomTakesTheImageInGreyAndItsOwnTexturesAtHalfStrength) {
+    modelIndex = noModel;
+    settle();
+    hidePaneAndSprite();
+    GLuint white = plainTexture({255, 255, 255});
+    GLuint black = plainTexture({0, 0, 0});
+    std::vector<GLuint> ownTextures;
+    auto setRoomTextures = [&](GLuint texture) {
+        for (DxfLayer& layer : scene->walls->layers) {
+            if (layer.flag) layer.texture = texture;
+        }
+    };
+    for (const DxfLayer& layer : scene->walls->layers) ownTextures.push_back(layer.texture);
+    GLuint glass = scene->glassTexture;
+    auto roomWith = [&](GLuint image, GLuint own) {
+        scene->glassTexture = image;
+        setRoomTextures(own);
+        frame();
+        return picture();
+    };
+    Picture imageOnly = roomWith(white, black);
+    Picture ownOnly = roomWith(black, white);
+    scene->glassTexture = glass;
+    for (std::size_t i = 0; i < ownTextures.size(); ++i)
+        scene->walls->layers[i].texture = ownTextures[i];
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &black);
+
+    // The far wall, a side wall, the floor and the ceiling.
+    const std::array<int, 2> points[] = {{400, 300}, {250, 420}, {30, 300}, {400, 10}, {400, 560}};
+    for (auto [x, y] : points) {
+        for (int c : imageOnly.at(x, y)) EXPECT_NEAR(c, 204, 1) << x << ", " << y;  // 0.8 white
+        for (int c : ownOnly.at(x, y)) EXPECT_NEAR(c, 128, 1) << x << ", " << y;    // 0.5 white
+    }
+}
+
 // The projected image as a white square in the middle of black: where it falls shows where
 // the projector points and how wide it spreads.
 class MarkedImage : public SceneTest {
