@@ -3,6 +3,6 @@
 
 #include "tools/generators/image.h"
 
-// size x size pixels; the window's outer rim reaches `windowRadius` of the half-size from the
-// centre, and everything outside it, the image's edge rows included, is black.
+// size x size pixels; the window's rim reaches 0.82 of the half-size from the centre, and
+// everything outside it, the image's edge rows included, is black.
 Image makeStainedGlass(int size);

@@ -197,7 +197,7 @@ Image makeGilding(int size) {
         float angle = std::atan2(p.y - sqrt3 / 6.0f, p.x - 0.5f);
         float petal = 0.11f + 0.05f * std::cos(6.0f * angle);
         if (p.centre < 0.035f) return gold * 1.25f;
-        if (p.centre < petal) return gold * (1.2f - 1.5f * (p.centre / petal - 0.5f) * 0.3f);
+        if (p.centre < petal) return gold * (1.42f - 0.45f * p.centre / petal);
         if (p.centre < petal + 0.012f) return dark;
         // Chased lines: triangles nested inside the rim, and a fine hatching between them.
         float ring = fract(p.edge * 22.0f);
@@ -216,7 +216,7 @@ Image makeLapis(int size) {
         Colour c = mix(Colour{0.04f, 0.06f, 0.30f}, Colour{0.14f, 0.24f, 0.68f}, n);
         float calcite = veins(p.x, p.y, 2.0f, 52);
         c = mix(c, Colour{0.55f, 0.58f, 0.66f}, 0.5f * calcite);
-        // Pyrite: a scatter of gold specks, one chance in eight per cell of three texels.
+        // Pyrite: gold specks in about one cell of three texels in eight.
         float cells = size / 3.0f;
         int cx = static_cast<int>(s * cells);
         int cy = static_cast<int>(t * cells);
@@ -289,7 +289,7 @@ Image makeCeiling(int size) {
         float r = std::hypot(x, y);
         float angle = std::atan2(y, x);
         float star = 0.08f + 0.12f * std::pow(std::abs(std::cos(4.0f * angle)), 6.0f);
-        if (r < star) return gilt * (1.1f - 0.5f * r / star * 0.5f);
+        if (r < star) return gilt * (1.1f - 0.25f * r / star);
         float n = tiledFractalNoise(s * 8.0f, t * 8.0f, 8, 3, 82);
         return Colour{0.08f, 0.12f, 0.38f} * (0.85f + 0.3f * n);
     });
