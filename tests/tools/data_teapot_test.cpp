@@ -2,11 +2,8 @@
 // welding of its patches checked against the patch data it was made from, the winding of its
 // faces, its pose and size, and texture coordinates without a seam.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <map>
-#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -204,7 +201,7 @@ TEST_F(ShippedTeapot, FacesAreWoundAlikeAndLookOutward) {
     // The stored normals (smoothed over each vertex's faces) point away from the pot's
     // vertical axis wherever the body is at its widest.
     float widest = 0.0f;
-    for (const Vector3& v : mesh().vertices) widest = std::max(widest, std::hypot(v.x - 0.0f, v.z));
+    for (const Vector3& v : mesh().vertices) widest = std::max(widest, std::hypot(v.x, v.z));
     int checked = 0;
     for (int i = 0; i < mesh().vertexCount; ++i) {
         const Vector3& v = mesh().vertices[i];

@@ -8,6 +8,7 @@
 #include "tools/generators/teapot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <deque>
