@@ -1,0 +1,163 @@
+# Shared steps of the end-to-end tests, sourced by each case: a private X server, a working
+# directory with the program's data and settings, the program's windows found by their titles,
+# keys pressed with xdotool, and hard time limits so that no case ever hangs.
+#   e2e_start_xvfb                    private 1024x768x24 X server; sets DISPLAY
+#   e2e_workdir [file...]             temporary working directory with data/ (all of it, or
+#                                     only the named files of data/)
+#   e2e_settings "text"               writes data/init.txt (e2e_no_settings removes it)
+#   e2e_start PROGRAM                 starts the program in the working directory
+#   e2e_wait_window TITLE [SECONDS]   prints the id of the window titled TITLE once it shows
+#   e2e_gone TITLE [SECONDS]          waits until no window has that title
+#   e2e_answer TITLE KEY [SECONDS]    waits for the box, then sends KEY to it until it is gone
+#   e2e_press WINDOW KEY...           focuses WINDOW and presses the keys (xdotool key names)
+#   e2e_client_size WINDOW            prints WIDTHxHEIGHT of the window's client area
+#   e2e_wait_exit [SECONDS]           waits for the program to end; its exit status is then
+#                                     in e2e_status (call it directly, not in $(...))
+#   e2e_fail MESSAGE                  ends the case as failed
+# Everything started is stopped when the case ends.
+set -u
+
+e2e_tmp=$(mktemp -d)
+E2E_DATA=${E2E_DATA:-}
+e2e_xvfb_pid=""
+e2e_program_pid=""
+e2e_work=""
+
+e2e_cleanup() {
+    [ -n "$e2e_program_pid" ] && kill -9 "$e2e_program_pid" 2>/dev/null
+    [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null && wait "$e2e_xvfb_pid" 2>/dev/null
+    rm -rf "$e2e_tmp"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$DISPLAY" ] && [ -n "$e2e_xvfb_pid" ]; then
+        echo "windows on the screen:" >&2
+        e2e_windows | sed 's/^/    /' >&2
+    fi
+    exit 1
+}
+
+for tool in Xvfb xdotool xwininfo timeout; do
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool"
+done
+
+# Xvfb picks a free display itself (-displayfd), so cases running side by side never race
+# for the same number, whatever DISPLAY the caller has. Without -noreset the server resets
+# whenever its last client leaves, and refuses the clients that connect meanwhile.
+e2e_start_xvfb() {
+    local number_file=$e2e_tmp/display
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" \
+        >"$e2e_tmp/xvfb.log" 2>&1 &
+    e2e_xvfb_pid=$!
+    local tries
+    for tries in $(seq 100); do
+        [ -s "$number_file" ] && break
+        kill -0 "$e2e_xvfb_pid" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$e2e_tmp/xvfb.log")"
+        sleep 0.05
+    done
+    [ -s "$number_file" ] || e2e_fail "Xvfb gave no display number"
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    for tries in $(seq 100); do
+        xwininfo -root >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    e2e_fail "X server $DISPLAY does not answer"
+}
+
+e2e_workdir() {
+    e2e_work=$e2e_tmp/work
+    mkdir -p "$e2e_work/data"
+    if [ $# -eq 0 ]; then
+        [ -d "$E2E_DATA" ] && cp -r "$E2E_DATA/." "$e2e_work/data/"
+    else
+        local file
+        for file in "$@"; do cp -r "$E2E_DATA/$file" "$e2e_work/data/"; done
+    fi
+    rm -f "$e2e_work/data/init.txt"
+}
+
+e2e_settings() { printf '%s\n' "$1" >"$e2e_work/data/init.txt"; }
+e2e_no_settings() { rm -f "$e2e_work/data/init.txt"; }
+
+e2e_start() {
+    (cd "$e2e_work" && exec "$1" >"$e2e_tmp/program.log" 2>&1) &
+    e2e_program_pid=$!
+}
+
+# Id and title of every named window, one "id<TAB>title" a line.
+e2e_windows() {
+    xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1\t\2/p'
+}
+
+e2e_window_id() {
+    e2e_windows | awk -F '\t' -v title="$1" '$2 == title { print $1; exit }'
+}
+
+e2e_wait_window() {
+    local title=$1 seconds=${2:-20} id step
+    for step in $(seq $((seconds * 10))); do
+        id=$(e2e_window_id "$title")
+        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            return 0
+        fi
+        if [ -n "$e2e_program_pid" ] && ! kill -0 "$e2e_program_pid" 2>/dev/null; then
+            e2e_fail "the program ended before a window titled \"$title\" appeared"
+        fi
+        sleep 0.1
+    done
+    e2e_fail "no window titled \"$title\" within $seconds s"
+}
+
+e2e_gone() {
+    local title=$1 seconds=${2:-10} step
+    for step in $(seq $((seconds * 10))); do
+        [ -z "$(e2e_window_id "$title")" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "the window titled \"$title\" is still there after $seconds s"
+}
+
+# A message box takes keys sent to its own window; the key is sent again until the box is
+# gone, in case the first one came before the box listened.
+e2e_answer() {
+    local title=$1 key=$2 seconds=${3:-10} id step
+    id=$(e2e_wait_window "$title" "$seconds") || exit 1
+    for step in $(seq $((seconds * 5))); do
+        xdotool key --window "$id" "$key" 2>/dev/null
+        sleep 0.2
+        xwininfo -id "$id" >/dev/null 2>&1 || return 0
+    done
+    e2e_fail "the box \"$title\" did not close on $key"
+}
+
+e2e_press() {
+    local id=$1 key
+    shift
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.2
+    done
+}
+
+e2e_client_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
+}
+
+e2e_status=""
+e2e_wait_exit() {
+    local seconds=${1:-10} step
+    for step in $(seq $((seconds * 10))); do
+        if ! kill -0 "$e2e_program_pid" 2>/dev/null; then
+            wait "$e2e_program_pid"
+            e2e_status=$?
+            e2e_program_pid=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_fail "the program did not end within $seconds s"
+}

@@ -1,0 +1,576 @@
+// The SDL platform on a private X server (run_under_xvfb.sh starts one, 1024x768x24): window
+// and GL context, display modes, keys and buttons as the X server delivers them, focus loss,
+// message boxes answered by key, the cursor, SDL's quit request and the clocks. Input comes
+// from xdotool, window facts from xwininfo and xprop.
+#include "app/platform/sdl_platform.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/platform/virtual_keys.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* testTitle = "SdlPlatformTest";
+
+// Output of a shell command run with a time limit.
+std::string run(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    return output;
+}
+
+// The id of the first window with exactly this title, or "" when there is none.
+std::string windowId(const std::string& title) {
+    std::string tree = run("xwininfo -root -tree");
+    std::string quoted = " \"" + title + "\": ";
+    size_t at = tree.find(quoted);
+    if (at == std::string::npos) return "";
+    size_t lineStart = tree.rfind('\n', at) + 1;
+    size_t idStart = tree.find("0x", lineStart);
+    return tree.substr(idStart, tree.find(' ', idStart) - idStart);
+}
+
+std::string windowInfo(const std::string& id, const std::string& field) {
+    return run("xwininfo -id " + id + " | sed -n 's/^ *" + field + ": *//p'");
+}
+
+// Answers the message box with this caption by sending it a key until the box is gone; runs
+// beside the main thread, which is held inside the box.
+class BoxAnswerer {
+  public:
+    BoxAnswerer(std::string caption, std::string key)
+        : worker([this, caption, key] {
+              while (!done) {
+                  std::string id = windowId(caption);
+                  if (!id.empty()) {
+                      if (transientFor.empty()) {
+                          transientFor = run("xprop -id " + id + " WM_TRANSIENT_FOR");
+                      }
+                      run("xdotool key --window " + id + " " + key);
+                  }
+                  std::this_thread::sleep_for(200ms);
+              }
+          }) {}
+    ~BoxAnswerer() {
+        done = true;
+        worker.join();
+    }
+    std::string transientFor;  // read only after the box has returned
+
+  private:
+    std::atomic<bool> done{false};
+    std::thread worker;
+};
+
+class SdlPlatformTest : public ::testing::Test {
+  protected:
+    void SetUp() override { setPlatform(&sdl); }
+    void TearDown() override {
+        if (windowOpen) closeWindow();
+        setPlatform(nullptr);
+    }
+
+    // The creation steps in the shell's order, ending with a shown window whose X id is known.
+    void openWindow(int width = 320, int height = 240, bool fullscreen = false,
+                    PixelFormatRequest format = {}) {
+        ASSERT_TRUE(sdl.registerWindowClass());
+        ASSERT_TRUE(sdl.createWindow(testTitle, width, height, fullscreen, format));
+        windowOpen = true;
+        ASSERT_TRUE(sdl.acquireDeviceContext());
+        int index = sdl.choosePixelFormat(format);
+        ASSERT_NE(index, 0);
+        ASSERT_TRUE(sdl.setPixelFormat(index));
+        ASSERT_TRUE(sdl.createRenderContext());
+        ASSERT_TRUE(sdl.makeContextCurrent());
+        sdl.showWindow();
+        for (int tries = 0; tries < 50 && id.empty(); ++tries) {
+            id = windowId(testTitle);
+            if (id.empty()) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_FALSE(id.empty());
+        events(300ms);  // what showing the window queued
+    }
+
+    void closeWindow() {
+        sdl.showCursor(true);
+        sdl.restoreDisplayMode();
+        EXPECT_TRUE(sdl.releaseContext());
+        EXPECT_TRUE(sdl.deleteRenderContext());
+        EXPECT_TRUE(sdl.releaseDeviceContext());
+        EXPECT_TRUE(sdl.destroyWindow());
+        EXPECT_TRUE(sdl.unregisterWindowClass());
+        windowOpen = false;
+        id.clear();
+    }
+
+    // Every event that arrives within the given time.
+    std::vector<PlatformEvent> events(std::chrono::milliseconds span) {
+        std::vector<PlatformEvent> taken;
+        auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            PlatformEvent event;
+            while (sdl.pollEvent(event)) taken.push_back(event);
+            std::this_thread::sleep_for(10ms);
+        }
+        return taken;
+    }
+
+    // The key and button events among the events of the given time.
+    std::vector<PlatformEvent> inputEvents(std::chrono::milliseconds span = 500ms) {
+        std::vector<PlatformEvent> input;
+        for (const PlatformEvent& event : events(span)) {
+            if (event.kind != EventKind::size && event.kind != EventKind::activate &&
+                event.kind != EventKind::close) {
+                input.push_back(event);
+            }
+        }
+        return input;
+    }
+
+    SdlPlatform sdl;
+    bool windowOpen = false;
+    std::string id;
+};
+
+std::string describe(const std::vector<PlatformEvent>& events) {
+    static const char* const names[] = {"keyDown",     "keyUp",      "systemKeyDown",
+                                        "systemKeyUp", "buttonDown", "buttonUp",
+                                        "size",        "activate",   "close"};
+    std::string text;
+    for (const PlatformEvent& event : events) {
+        text += std::string(names[static_cast<int>(event.kind)]) + " " + std::to_string(event.key) +
+                "; ";
+    }
+    return text;
+}
+
+bool sameInput(const std::vector<PlatformEvent>& events,
+               const std::vector<std::pair<EventKind, int>>& expected) {
+    if (events.size() != expected.size()) return false;
+    for (size_t index = 0; index < events.size(); ++index) {
+        if (events[index].kind != expected[index].first) return false;
+        if (events[index].key != expected[index].second) return false;
+    }
+    return true;
+}
+
+// ---- Window and GL context ----------------------------------------------------------------
+
+TEST_F(SdlPlatformTest, WindowHasTheAskedClientAreaCaptionAndClassAtTheTopLeft) {
+    openWindow(800, 600);
+
+    int width = 0;
+    int height = 0;
+    sdl.clientSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(windowInfo(id, "Width"), "800");
+    EXPECT_EQ(windowInfo(id, "Height"), "600");
+    EXPECT_EQ(windowInfo(id, "Absolute upper-left X"), "0");
+    EXPECT_EQ(windowInfo(id, "Absolute upper-left Y"), "0");
+    EXPECT_NE(run("xprop -id " + id + " WM_CLASS").find("\"OpenGL\""), std::string::npos);
+}
+
+TEST_F(SdlPlatformTest, ContextIsDoubleBufferedWithDepthAndDrawsIntoTheWindow) {
+    openWindow(64, 48);
+
+    GLboolean doubleBuffered = GL_FALSE;
+    GLint depthBits = 0;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[3] = {};
+    glReadPixels(10, 10, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    sdl.swapBuffers();
+
+    EXPECT_TRUE(doubleBuffered);
+    EXPECT_GE(depthBits, 16);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+}
+
+TEST_F(SdlPlatformTest, AnyColourDepthGivesAWindowWithAContext) {
+    for (int colorBits : {16, 24, 32, 15, 8, 1, 0, -5, 17, 99, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(colorBits);
+        PixelFormatRequest format;
+        format.colorBits = colorBits;
+        openWindow(32, 32, false, format);
+        GLint red = 0;
+        glGetIntegerv(GL_RED_BITS, &red);
+        EXPECT_GT(red, 0);
+        closeWindow();
+    }
+}
+
+TEST_F(SdlPlatformTest, SizesNoWindowCanHaveFailWithoutAWindow) {
+    ASSERT_TRUE(sdl.registerWindowClass());
+    const std::pair<int, int> sizes[] = {{0, 0},         {0, 600},       {800, 0},
+                                         {-800, 600},    {800, -1},      {INT_MIN, INT_MIN},
+                                         {INT_MAX, 600}, {800, INT_MAX}, {100000, 100000}};
+    for (auto [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        EXPECT_FALSE(sdl.createWindow(testTitle, width, height, false, {}));
+        EXPECT_FALSE(sdl.acquireDeviceContext());
+        EXPECT_EQ(sdl.choosePixelFormat({}), 0);
+        EXPECT_FALSE(sdl.createRenderContext());
+        EXPECT_FALSE(sdl.destroyWindow());
+    }
+}
+
+TEST_F(SdlPlatformTest, OnePixelWindowIsMade) {
+    openWindow(1, 1);
+    int width = 0;
+    int height = 0;
+    sdl.clientSize(width, height);
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 1);
+}
+
+TEST_F(SdlPlatformTest, TeardownStepsReportWhatWasNotThere) {
+    ASSERT_TRUE(sdl.registerWindowClass());
+    EXPECT_FALSE(sdl.deleteRenderContext());
+    EXPECT_FALSE(sdl.releaseDeviceContext());
+    EXPECT_FALSE(sdl.destroyWindow());
+    EXPECT_TRUE(sdl.unregisterWindowClass());
+}
+
+// ---- Display modes ------------------------------------------------------------------------
+
+TEST_F(SdlPlatformTest, OnlyAModeTheDisplayOffersIsSwitchedTo) {
+    EXPECT_EQ(sdl.switchDisplayMode(800, 600, 16), DisplayChange::badMode);
+    EXPECT_EQ(sdl.switchDisplayMode(1023, 768, 32), DisplayChange::badMode);
+    EXPECT_EQ(sdl.switchDisplayMode(0, 0, 16), DisplayChange::badMode);
+    EXPECT_EQ(sdl.switchDisplayMode(-1024, -768, 16), DisplayChange::badMode);
+    // The colour depth is the GL context's, not matched against the display's 24 bits.
+    EXPECT_EQ(sdl.switchDisplayMode(1024, 768, 16), DisplayChange::successful);
+    EXPECT_EQ(sdl.switchDisplayMode(1024, 768, 7), DisplayChange::successful);
+}
+
+TEST_F(SdlPlatformTest, FullscreenWindowCoversTheSwitchedDisplay) {
+    ASSERT_EQ(sdl.switchDisplayMode(1024, 768, 16), DisplayChange::successful);
+    openWindow(1024, 768, true);
+
+    int width = 0;
+    int height = 0;
+    sdl.clientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_EQ(windowInfo(id, "Width"), "1024");
+    EXPECT_EQ(windowInfo(id, "Height"), "768");
+}
+
+TEST_F(SdlPlatformTest, FullscreenWindowOfASizeTheDisplayLacksIsNotMade) {
+    ASSERT_TRUE(sdl.registerWindowClass());
+    EXPECT_FALSE(sdl.createWindow(testTitle, 800, 600, true, {}));
+    EXPECT_FALSE(sdl.destroyWindow());
+}
+
+// ---- Keys and buttons ---------------------------------------------------------------------
+
+struct KeyCase {
+    const char* xdotoolName;
+    int virtualKey;
+    bool system;
+    int presses = 1;  // xdotool presses the left-hand modifier along with a right-hand one
+};
+
+TEST_F(SdlPlatformTest, KeysArriveByVirtualKeyCode) {
+    const KeyCase cases[] = {
+        {"a", 'A', false},
+        {"z", 'Z', false},
+        {"0", '0', false},
+        {"7", '7', false},
+        {"F1", VK_F1, false},
+        {"F5", 116, false},
+        {"F12", VK_F12, false},
+        {"Left", VK_LEFT, false},
+        {"Up", VK_UP, false},
+        {"Right", VK_RIGHT, false},
+        {"Down", VK_DOWN, false},
+        {"Home", VK_HOME, false},
+        {"End", VK_END, false},
+        {"Insert", VK_INSERT, false},
+        {"Delete", VK_DELETE, false},
+        {"Prior", VK_PRIOR, false},
+        {"Next", VK_NEXT, false},
+        {"KP_Add", VK_ADD, false},
+        {"KP_Subtract", VK_SUBTRACT, false},
+        {"space", VK_SPACE, false},
+        {"BackSpace", VK_BACK, false},
+        {"Escape", VK_ESCAPE, false},
+        {"Return", VK_RETURN, false},
+        {"Tab", VK_TAB, false},
+        {"Shift_L", VK_SHIFT, false},
+        {"Shift_R", VK_SHIFT, false, 2},
+        {"Control_L", VK_CONTROL, false},
+        {"Control_R", VK_CONTROL, false, 2},
+        {"Alt_L", VK_MENU, true},
+        {"F10", VK_F10, true},
+    };
+    openWindow();
+    for (const KeyCase& key : cases) {
+        SCOPED_TRACE(key.xdotoolName);
+        run(std::string("xdotool key ") + key.xdotoolName);
+        std::vector<PlatformEvent> input = inputEvents();
+        EventKind down = key.system ? EventKind::systemKeyDown : EventKind::keyDown;
+        EventKind up = key.system ? EventKind::systemKeyUp : EventKind::keyUp;
+        std::vector<std::pair<EventKind, int>> expected(key.presses, {down, key.virtualKey});
+        expected.insert(expected.end(), key.presses, {up, key.virtualKey});
+        EXPECT_TRUE(sameInput(input, expected)) << describe(input);
+    }
+}
+
+TEST_F(SdlPlatformTest, KeysPressedWhileAltIsHeldAreSystemKeys) {
+    openWindow();
+    run("xdotool keydown Alt_L key w keyup Alt_L");
+    std::vector<PlatformEvent> input = inputEvents();
+    EXPECT_TRUE(sameInput(input, {{EventKind::systemKeyDown, VK_MENU},
+                                  {EventKind::systemKeyDown, 'W'},
+                                  {EventKind::systemKeyUp, 'W'},
+                                  {EventKind::systemKeyUp, VK_MENU}}))
+        << describe(input);
+}
+
+TEST_F(SdlPlatformTest, HeldKeyRepeatsItsKeyDown) {
+    openWindow();
+    run("xdotool keydown space");
+    std::this_thread::sleep_for(1500ms);
+    run("xdotool keyup space");
+    std::vector<PlatformEvent> input = inputEvents();
+
+    int downs = 0;
+    int ups = 0;
+    for (const PlatformEvent& event : input) {
+        if (event.key != VK_SPACE) continue;
+        downs += event.kind == EventKind::keyDown;
+        ups += event.kind == EventKind::keyUp;
+    }
+    EXPECT_GE(downs, 3) << describe(input);
+    EXPECT_EQ(ups, 1) << describe(input);
+    EXPECT_EQ(input.back().kind, EventKind::keyUp);
+}
+
+TEST_F(SdlPlatformTest, KeyReleasedAfterTheFocusMovedAwayGivesNoKeyUp) {
+    openWindow();
+    run("xdotool keydown w");
+    EXPECT_TRUE(sameInput(inputEvents(), {{EventKind::keyDown, 'W'}}));
+
+    std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
+    run("xdotool windowfocus " + root);
+    std::vector<PlatformEvent> afterFocusLoss = inputEvents(700ms);
+    run("xdotool keyup w");
+    std::vector<PlatformEvent> afterRelease = inputEvents();
+    run("xdotool windowfocus --sync " + id);
+    events(500ms);
+    run("xdotool key w");
+    std::vector<PlatformEvent> backInTheWindow = inputEvents();
+
+    EXPECT_TRUE(afterFocusLoss.empty()) << describe(afterFocusLoss);
+    EXPECT_TRUE(afterRelease.empty()) << describe(afterRelease);
+    EXPECT_TRUE(sameInput(backInTheWindow, {{EventKind::keyDown, 'W'}, {EventKind::keyUp, 'W'}}))
+        << describe(backInTheWindow);
+}
+
+TEST_F(SdlPlatformTest, KeyHeldWhileAMessageBoxIsShownGivesNoKeyUp) {
+    openWindow();
+    run("xdotool keydown d");
+    EXPECT_TRUE(sameInput(inputEvents(), {{EventKind::keyDown, 'D'}}));
+    {
+        BoxAnswerer answerer("Held", "Return");
+        sdl.messageBox("A key is held.", "Held", MessageIcon::information, MessageButtons::ok,
+                       MessageOwner::none);
+    }
+    std::vector<PlatformEvent> afterBox = inputEvents();
+    run("xdotool keyup d");
+    // The key is still held, so auto-repeat goes on; only a release would be wrong.
+    for (const PlatformEvent& event : afterBox) {
+        EXPECT_EQ(event.kind, EventKind::keyDown) << describe(afterBox);
+    }
+}
+
+TEST_F(SdlPlatformTest, LeftAndRightButtonsArriveAsButtonEvents) {
+    openWindow();
+    run("xdotool mousemove --window " + id + " 20 20");
+    run("xdotool click 1");
+    run("xdotool click 3");
+    run("xdotool click 2");
+    std::vector<PlatformEvent> input = inputEvents();
+    EXPECT_TRUE(sameInput(input, {{EventKind::buttonDown, VK_LBUTTON},
+                                  {EventKind::buttonUp, VK_LBUTTON},
+                                  {EventKind::buttonDown, VK_RBUTTON},
+                                  {EventKind::buttonUp, VK_RBUTTON}}))
+        << describe(input);
+}
+
+// ---- Window events ------------------------------------------------------------------------
+
+TEST_F(SdlPlatformTest, ResizeGivesTheNewClientSize) {
+    openWindow(320, 240);
+    run("xdotool windowsize " + id + " 400 300");
+    bool resized = false;
+    for (const PlatformEvent& event : events(700ms)) {
+        if (event.kind == EventKind::size && event.width == 400 && event.height == 300) {
+            resized = true;
+        }
+    }
+    int width = 0;
+    int height = 0;
+    sdl.clientSize(width, height);
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+}
+
+TEST_F(SdlPlatformTest, HiddenWindowIsInactiveUntilShownAgain) {
+    openWindow();
+    run("xdotool windowunmap --sync " + id);
+    std::vector<PlatformEvent> hidden = events(500ms);
+    run("xdotool windowmap --sync " + id);
+    std::vector<PlatformEvent> shown = events(500ms);
+
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_EQ(hidden.back().kind, EventKind::activate);
+    EXPECT_TRUE(hidden.back().minimized);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().kind, EventKind::activate);
+    EXPECT_FALSE(shown.back().minimized);
+}
+
+TEST_F(SdlPlatformTest, FocusChangesAreNotActivation) {
+    openWindow();
+    std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
+    run("xdotool windowfocus " + root);
+    std::vector<PlatformEvent> lost = events(700ms);
+    run("xdotool windowfocus " + id);
+    std::vector<PlatformEvent> gained = events(700ms);
+    for (const PlatformEvent& event : lost) EXPECT_NE(event.kind, EventKind::activate);
+    for (const PlatformEvent& event : gained) EXPECT_NE(event.kind, EventKind::activate);
+}
+
+TEST_F(SdlPlatformTest, QuitRequestIsAClose) {
+    openWindow();
+    std::raise(SIGTERM);  // SDL turns it into its quit event
+    std::vector<PlatformEvent> taken = events(300ms);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].kind, EventKind::close);
+}
+
+TEST_F(SdlPlatformTest, EventsOfATornDownWindowDoNotReachTheNextOne) {
+    openWindow();
+    run("xdotool windowunmap --sync " + id);
+    closeWindow();
+    openWindow();
+    for (const PlatformEvent& event : events(300ms)) {
+        EXPECT_FALSE(event.kind == EventKind::activate && event.minimized);
+    }
+}
+
+// ---- Message boxes ------------------------------------------------------------------------
+
+struct BoxCase {
+    MessageButtons buttons;
+    const char* key;
+    MessageAnswer answer;
+};
+
+TEST_F(SdlPlatformTest, MessageBoxesAnswerReturnAndEscape) {
+    const BoxCase cases[] = {
+        {MessageButtons::yesNo, "Return", MessageAnswer::yes},
+        {MessageButtons::yesNo, "Escape", MessageAnswer::no},
+        {MessageButtons::ok, "Return", MessageAnswer::ok},
+        {MessageButtons::ok, "Escape", MessageAnswer::ok},
+    };
+    for (const BoxCase& box : cases) {
+        SCOPED_TRACE(box.key);
+        BoxAnswerer answerer("Start FullScreen?", box.key);
+        MessageAnswer answer =
+            sdl.messageBox("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                           MessageIcon::question, box.buttons, MessageOwner::none);
+        EXPECT_EQ(answer, box.answer);
+    }
+}
+
+TEST_F(SdlPlatformTest, MessageBoxBelongsToTheWindowOnlyWhenAskedTo) {
+    openWindow();
+    std::string owned;
+    std::string free;
+    {
+        BoxAnswerer answerer("Chyba", "Return");
+        sdl.messageBox("Chyba načítania obrázka.", "Chyba", MessageIcon::exclamation,
+                       MessageButtons::ok, MessageOwner::mainWindow);
+        owned = answerer.transientFor;
+    }
+    {
+        BoxAnswerer answerer("ERROR", "Return");
+        sdl.messageBox("Nejde nájst PixelFormat.", "ERROR", MessageIcon::error, MessageButtons::ok,
+                       MessageOwner::none);
+        free = answerer.transientFor;
+    }
+    EXPECT_NE(owned.find(id.substr(2)), std::string::npos) << owned;
+    EXPECT_EQ(free.find(id.substr(2)), std::string::npos) << free;
+}
+
+// ---- Cursor -------------------------------------------------------------------------------
+
+TEST_F(SdlPlatformTest, CursorIsSetAndReadInScreenCoordinates) {
+    openWindow();
+    sdl.setCursorPosition(123, 234);
+    int x = 0;
+    int y = 0;
+    sdl.cursorPosition(x, y);
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 234);
+
+    run("xdotool mousemove_relative -- 177 -34");  // moves as a mouse does, not by a warp
+    events(200ms);
+    sdl.cursorPosition(x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+
+    // Read again right after a warp, with no motion in between: the warp must show at once.
+    sdl.setCursorPosition(400, 300);
+    sdl.cursorPosition(x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    events(200ms);
+    sdl.cursorPosition(x, y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+}
+
+// ---- Clocks -------------------------------------------------------------------------------
+
+TEST_F(SdlPlatformTest, ClocksAdvanceWithTime) {
+    std::int64_t frequency = 0;
+    ASSERT_TRUE(sdl.counterFrequency(frequency));
+    std::int64_t counterBefore = sdl.counter();
+    std::uint32_t msBefore = sdl.milliseconds();
+    std::this_thread::sleep_for(100ms);
+    double counted = static_cast<double>(sdl.counter() - counterBefore) / frequency;
+    std::uint32_t msPassed = sdl.milliseconds() - msBefore;
+
+    EXPECT_NEAR(counted, 0.1, 0.05);
+    EXPECT_GE(msPassed, 100u);
+    EXPECT_LE(msPassed, 150u);
+}
+
+}  // namespace
