@@ -462,8 +462,16 @@ void SdlPlatform::cursorPosition(int& x, int& y) {
     SDL_GetGlobalMouseState(&x, &y);
 }
 
+// Where the pointer cannot be put at the point (Wayland refuses warps; X keeps the pointer on
+// the screen, so a point beyond its edge is never reached), the cursor turns virtual; a warp
+// that fell short would otherwise read as the same motion every frame.
 void SdlPlatform::setCursorPosition(int x, int y) {
-    if (!virtualCursor && !pointerWarpRefused() && SDL_WarpMouseGlobal(x, y) == 0) return;
+    if (!virtualCursor && !pointerWarpRefused() && SDL_WarpMouseGlobal(x, y) == 0) {
+        int atX = 0;
+        int atY = 0;
+        SDL_GetGlobalMouseState(&atX, &atY);
+        if (atX == x && atY == y) return;
+    }
     startVirtualCursor(x, y);
 }
 
