@@ -8,8 +8,10 @@
 #   e2e_start PROGRAM                 starts the program in the working directory
 #   e2e_wait_window TITLE [SECONDS]   prints the id of the window titled TITLE once it shows
 #   e2e_gone TITLE [SECONDS]          waits until no window has that title
-#   e2e_answer TITLE KEY [SECONDS]    waits for the box, then sends KEY to it until it is gone
-#   e2e_press WINDOW KEY...           focuses WINDOW and presses the keys (xdotool key names)
+#   e2e_answer TITLE KEY [SECONDS]    waits for the box titled TITLE and answers it with KEY
+#   e2e_press WINDOW KEY...           focuses WINDOW and presses the keys (xdotool key names),
+#                                     each held for E2E_HOLD seconds (0.3)
+#   e2e_quit_with_escape WINDOW       holds Esc until the program ends (then as e2e_wait_exit)
 #   e2e_client_size WINDOW            prints WIDTHxHEIGHT of the window's client area
 #   e2e_wait_exit [SECONDS]           waits for the program to end; its exit status is then
 #                                     in e2e_status (call it directly, not in $(...))
@@ -120,27 +122,41 @@ e2e_gone() {
     e2e_fail "the window titled \"$title\" is still there after $seconds s"
 }
 
-# A message box takes keys sent to its own window; the key is sent again until the box is
-# gone, in case the first one came before the box listened.
+# A message box takes keys sent to its own window. The next box may get the same window id,
+# so the key is sent again only when the box is still there after a while.
 e2e_answer() {
     local title=$1 key=$2 seconds=${3:-10} id step
     id=$(e2e_wait_window "$title" "$seconds") || exit 1
-    for step in $(seq $((seconds * 5))); do
-        xdotool key --window "$id" "$key" 2>/dev/null
-        sleep 0.2
-        xwininfo -id "$id" >/dev/null 2>&1 || return 0
+    for step in $(seq $((seconds * 10))); do
+        [ $((step % 30)) = 1 ] && xdotool key --window "$id" "$key" 2>/dev/null
+        sleep 0.1
+        xwininfo -id "$id" 2>/dev/null | grep -qF "\"$title\"" || return 0
     done
     e2e_fail "the box \"$title\" did not close on $key"
 }
 
+# Each key is held for a moment, as a hand holds it: a press and release that both arrive
+# between two frames leave no trace in the key table.
 e2e_press() {
     local id=$1 key
     shift
     xdotool windowfocus --sync "$id" 2>/dev/null
     for key in "$@"; do
-        xdotool key "$key"
+        xdotool keydown "$key"
+        sleep "${E2E_HOLD:-0.3}"
+        xdotool keyup "$key"
         sleep 0.2
     done
+}
+
+# Holds Esc until the program has ended (a frame sees it however long start-up takes), then
+# sets e2e_status as e2e_wait_exit does.
+e2e_quit_with_escape() {
+    local id=$1 seconds=${2:-20}
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    xdotool keydown Escape
+    e2e_wait_exit "$seconds"
+    xdotool keyup Escape
 }
 
 e2e_client_size() {

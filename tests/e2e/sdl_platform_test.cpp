@@ -105,7 +105,7 @@ class SdlPlatformTest : public ::testing::Test {
             if (id.empty()) std::this_thread::sleep_for(100ms);
         }
         ASSERT_FALSE(id.empty());
-        events(300ms);  // what showing the window queued
+        eventsOfShowing = events(300ms);
     }
 
     void closeWindow() {
@@ -144,9 +144,26 @@ class SdlPlatformTest : public ::testing::Test {
         return input;
     }
 
+    // Key and button events until none has come for a moment (or none at all within a second).
+    std::vector<PlatformEvent> inputEventsUntilQuiet() {
+        std::vector<PlatformEvent> input;
+        auto quietSince = std::chrono::steady_clock::now();
+        auto waited = quietSince;
+        while (true) {
+            auto now = std::chrono::steady_clock::now();
+            if (!input.empty() && now - quietSince > 200ms) break;
+            if (input.empty() && now - waited > 1s) break;
+            std::vector<PlatformEvent> more = inputEvents(20ms);
+            if (!more.empty()) quietSince = std::chrono::steady_clock::now();
+            input.insert(input.end(), more.begin(), more.end());
+        }
+        return input;
+    }
+
     SdlPlatform sdl;
     bool windowOpen = false;
     std::string id;
+    std::vector<PlatformEvent> eventsOfShowing;  // what showing the window queued
 };
 
 std::string describe(const std::vector<PlatformEvent>& events) {
@@ -330,7 +347,7 @@ TEST_F(SdlPlatformTest, KeysArriveByVirtualKeyCode) {
     for (const KeyCase& key : cases) {
         SCOPED_TRACE(key.xdotoolName);
         run(std::string("xdotool key ") + key.xdotoolName);
-        std::vector<PlatformEvent> input = inputEvents();
+        std::vector<PlatformEvent> input = inputEventsUntilQuiet();
         EventKind down = key.system ? EventKind::systemKeyDown : EventKind::keyDown;
         EventKind up = key.system ? EventKind::systemKeyUp : EventKind::keyUp;
         std::vector<std::pair<EventKind, int>> expected(key.presses, {down, key.virtualKey});
@@ -474,12 +491,12 @@ TEST_F(SdlPlatformTest, QuitRequestIsAClose) {
     EXPECT_EQ(taken[0].kind, EventKind::close);
 }
 
+// Tearing a window down hides it first; that must not make the next window inactive.
 TEST_F(SdlPlatformTest, EventsOfATornDownWindowDoNotReachTheNextOne) {
     openWindow();
-    run("xdotool windowunmap --sync " + id);
     closeWindow();
     openWindow();
-    for (const PlatformEvent& event : events(300ms)) {
+    for (const PlatformEvent& event : eventsOfShowing) {
         EXPECT_FALSE(event.kind == EventKind::activate && event.minimized);
     }
 }
@@ -555,6 +572,28 @@ TEST_F(SdlPlatformTest, CursorIsSetAndReadInScreenCoordinates) {
     sdl.cursorPosition(x, y);
     EXPECT_EQ(x, 400);
     EXPECT_EQ(y, 300);
+}
+
+TEST_F(SdlPlatformTest, CursorBeyondTheScreenIsVirtualAndFollowsTheMotion) {
+    openWindow();
+    sdl.setCursorPosition(5000, 4000);  // the screen is 1024x768
+    int x = 0;
+    int y = 0;
+    sdl.cursorPosition(x, y);
+    EXPECT_EQ(x, 5000);
+    EXPECT_EQ(y, 4000);
+
+    run("xdotool mousemove_relative -- 30 -20");
+    events(200ms);
+    sdl.cursorPosition(x, y);
+    EXPECT_EQ(x, 5030);
+    EXPECT_EQ(y, 3980);
+
+    sdl.setCursorPosition(5000, 4000);
+    events(200ms);
+    sdl.cursorPosition(x, y);
+    EXPECT_EQ(x, 5000);
+    EXPECT_EQ(y, 4000);
 }
 
 // ---- Clocks -------------------------------------------------------------------------------
