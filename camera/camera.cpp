@@ -10,6 +10,7 @@
 #include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "core/vector_math.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr float unitsPerSecond = 5.0f;        // flying speed
 constexpr float slowUnitsPerSecond = 1.0f;    // flying speed with Shift
 constexpr float turnPerPixel = 0.005f;        // mouse look, independent of the frame rate
 constexpr float keyTurnPerUnitOfStep = 0.3f;  // arrow and Page keys, scaled by the step
-
-Vector3 cross(const Vector3& u, const Vector3& v) {
-    return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-}
 
 // The centre point of the mouse look, in screen pixels, halves rounded down to whole pixels.
 int centreX() {
@@ -54,9 +51,7 @@ void Camera::reset() {
 }
 
 void Camera::move(float alongRight, float alongUp, float alongDirection) {
-    position.x += alongRight * right.x + alongUp * up.x + alongDirection * direction.x;
-    position.y += alongRight * right.y + alongUp * up.y + alongDirection * direction.y;
-    position.z += alongRight * right.z + alongUp * up.z + alongDirection * direction.z;
+    position = position + (right * alongRight + up * alongUp + direction * alongDirection);
 }
 
 void Camera::turn(float yaw, float pitch) {
@@ -72,9 +67,7 @@ void Camera::turn(float yaw, float pitch) {
 
     // Pitch: push the direction along up.
     Vector3 before = direction;
-    direction.x += pitch * up.x;
-    direction.y += pitch * up.y;
-    direction.z += pitch * up.z;
+    direction = direction + up * pitch;
     normalize(direction);
 
     // A step that would carry the view over a pole stops it at the pole instead.
@@ -142,12 +135,10 @@ void Camera::update(float frameRate) {
 }
 
 void Camera::normalize(Vector3& v) {
-    float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (length == 0.0f) {
+    float size = length(v);
+    if (size == 0.0f) {
         v = {0.0f, 0.0f, 0.0f};
         return;
     }
-    v.x /= length;
-    v.y /= length;
-    v.z /= length;
+    v = v / size;
 }

@@ -14,6 +14,7 @@
 
 #include "app/platform/platform.h"
 #include "core/load_failed.h"
+#include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 
 namespace {
@@ -34,15 +35,10 @@ float toFloat(double value) {
 }
 
 Vector3 faceNormal(const std::array<Vector3, 4>& corners) {
-    const Vector3& p1 = corners[0];
-    const Vector3& p2 = corners[1];
-    const Vector3& p3 = corners[2];
-    Vector3 a{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
-    Vector3 b{p3.x - p2.x, p3.y - p2.y, p3.z - p2.z};
-    Vector3 n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (length == 0.0f) return Vector3{};
-    return Vector3{n.x / length, n.y / length, n.z / length};
+    Vector3 n = cross(corners[1] - corners[0], corners[2] - corners[1]);
+    float size = length(n);
+    if (size == 0.0f) return Vector3{};
+    return n / size;
 }
 
 void appendFace(DxfLayer& layer, const DxfFace& face) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/load_failed.h"
+#include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 
 Model3ds::Model3ds(const char* path) {
@@ -68,30 +69,18 @@ void Model3ds::fillMissingTexCoords() {
 
 namespace {
 
-Vector3 operator-(const Vector3& a, const Vector3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-void add(Vector3& sum, const Vector3& v) {
-    sum.x += v.x;
-    sum.y += v.y;
-    sum.z += v.z;
-}
-
 // (B - A) x (C - A), not normalised: twice the triangle's area, facing the side from which
 // A, B, C run counter-clockwise.
 Vector3 faceVector(const Vector3& a, const Vector3& b, const Vector3& c) {
-    Vector3 u = b - a;
-    Vector3 w = c - a;
-    return {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+    return cross(b - a, c - a);
 }
 
 // A vertex that no face uses, or whose face vectors cancel out (degenerate triangles), has no
 // direction to give: it gets (0, 0, 0), so lighting adds nothing but the ambient term there.
 Vector3 unitOrZero(const Vector3& v) {
-    float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(length > 0.0f) || !std::isfinite(length)) return {};
-    return {v.x / length, v.y / length, v.z / length};
+    float size = length(v);
+    if (!(size > 0.0f) || !std::isfinite(size)) return {};
+    return v / size;
 }
 
 }  // namespace
@@ -106,9 +95,9 @@ void Model3ds::computeVertexNormals() {
             if (!usesOnlyVerticesOf(object, face)) continue;
             auto [a, b, c] = face.indices;
             Vector3 f = faceVector(object.vertices[a], object.vertices[b], object.vertices[c]);
-            add(sums[a], f);
-            if (b != a) add(sums[b], f);
-            if (c != a && c != b) add(sums[c], f);
+            sums[a] = sums[a] + f;
+            if (b != a) sums[b] = sums[b] + f;
+            if (c != a && c != b) sums[c] = sums[c] + f;
         }
         object.normals.resize(object.vertexCount);
         std::transform(sums.begin(), sums.end(), object.normals.begin(), unitOrZero);

@@ -9,17 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/vector_math.h"
+
 namespace {
 
 constexpr float twoPi = 6.2831855f;
-
-Vector3 minus(const Vector3& a, const Vector3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-Vector3 cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 int previous(int j, int segments) {
     return j == 0 ? segments - 1 : j - 1;
@@ -90,9 +84,9 @@ void ringFaceNormals(std::span<const Vector3> edgeRing, std::span<const Vector3>
     int segments = static_cast<int>(normals.size());
     for (int j = 0; j < segments; ++j) {
         int next = j + 1 == segments ? 0 : j + 1;
-        Vector3 n = cross(minus(edgeRing[next], edgeRing[j]), minus(upper[j], lower[j]));
-        float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        if (length > 0.0f) n = {n.x / length, n.y / length, n.z / length};
+        Vector3 n = cross(edgeRing[next] - edgeRing[j], upper[j] - lower[j]);
+        float size = length(n);
+        if (size > 0.0f) n = n / size;
         normals[j] = n;
     }
 }
@@ -102,9 +96,7 @@ void ringInteriorNormals(std::span<const Vector3> below, std::span<const Vector3
     int segments = static_cast<int>(normals.size());
     for (int j = 0; j < segments; ++j) {
         int p = previous(j, segments);
-        normals[j] = {(below[p].x + below[j].x + above[p].x + above[j].x) * 0.25f,
-                      (below[p].y + below[j].y + above[p].y + above[j].y) * 0.25f,
-                      (below[p].z + below[j].z + above[p].z + above[j].z) * 0.25f};
+        normals[j] = (below[p] + below[j] + above[p] + above[j]) * 0.25f;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "core/vector_math.h"
+
 namespace {
 
 constexpr float radiansPerDegree = 3.14159265f / 180.0f;
@@ -37,8 +39,8 @@ SphereVertex sphereVertex(float radius, float latitude, float longitude) {
     SphereVertex vertex;
     vertex.position = {ringRadius * std::sin(theta), height, ringRadius * std::cos(theta)};
     const Vector3& p = vertex.position;
-    float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-    if (length != 0.0f) vertex.normal = {p.x / length, p.y / length, p.z / length};
+    float size = length(p);
+    if (size != 0.0f) vertex.normal = p / size;
     return vertex;
 }
 

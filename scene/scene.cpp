@@ -3,13 +3,13 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
 #include <string>
 
 #include "app/gl_state.h"
 #include "app/screenshot.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
+#include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "scene/frame_update.h"
 #include "scene/light_geometry.h"
@@ -25,10 +25,6 @@ const char* const solidPaths[solidCount] = {
     "data/6kriz.dxf",        "data/Tetrahedron_4.dxf",  "data/Hexahedron_6.dxf",
     "data/Octahedron_8.dxf", "data/Icosahedron_20.dxf",
 };
-
-float lengthOf(const Vector3& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
 
 void deleteTexture(GLuint& name) {
     if (name != 0) glDeleteTextures(1, &name);
@@ -51,7 +47,7 @@ Scene::Scene() {
 
     initGlState(*this);
     camera->update(frameRate);  // leaves the camera's view on the modelview matrix
-    glassDistance = lengthOf(camera->position);
+    glassDistance = length(camera->position);
     updateProjector(glassDistance);
     camera->position.z = firstViewZ;
 }

@@ -11,6 +11,7 @@
 #include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "core/vector_math.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -21,13 +22,6 @@ void expectVector(const Vector3& v, float x, float y, float z, const char* what 
     EXPECT_NEAR(v.x, x, tolerance) << what;
     EXPECT_NEAR(v.y, y, tolerance) << what;
     EXPECT_NEAR(v.z, z, tolerance) << what;
-}
-
-float dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-float length(const Vector3& v) {
-    return std::sqrt(dot(v, v));
 }
 
 class CameraTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/load_failed.h"
+#include "core/vector_math.h"
 #include "models/model_3ds.h"
 #include "tests/support/test_platform.h"
 
@@ -20,8 +21,7 @@ TEST(Model3dsShipped, TeapotLoadsWithoutAMessageAndWithUnitNormals) {
     for (const MeshObject& object : model.objects) {
         EXPECT_GT(object.faceCount, 0) << object.name;
         int unit = 0;
-        for (const Vector3& n : object.normals)
-            unit += std::fabs(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) - 1.0f) < 1e-4f;
+        for (const Vector3& n : object.normals) unit += std::fabs(length(n) - 1.0f) < 1e-4f;
         EXPECT_EQ(unit, object.vertexCount) << object.name;
     }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/vector_math.h"
 #include "models/ring.h"
 #include "tests/support/test_platform.h"
 
@@ -43,10 +44,6 @@ std::vector<Vector3> expectedVertexNormals(int l) {
     else
         ringInteriorNormals(gap(l - 1), gap(l), normals);
     return normals;
-}
-
-float length(const Vector3& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
 void expectNear(const Vector3& got, const Vector3& expected, float tolerance) {

@@ -12,6 +12,7 @@
 
 #include "core/load_failed.h"
 #include "core/vector.h"
+#include "core/vector_math.h"
 #include "tests/support/test_platform.h"
 
 // The tests run from the repository root, where the program finds data/ too.
@@ -25,25 +26,6 @@ class ShippedDataTest : public ::testing::Test {
 
     TestPlatform platform;
 };
-
-inline Vector3 operator-(Vector3 a, Vector3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vector3 operator+(Vector3 a, Vector3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vector3 operator*(Vector3 a, float k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-inline float dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vector3 cross(Vector3 a, Vector3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float length(Vector3 a) {
-    return std::sqrt(dot(a, a));
-}
 
 // Directed edges between points named by a key (a vertex index, or a position rounded to a
 // grid): a closed, consistently wound surface uses every edge once in each direction.

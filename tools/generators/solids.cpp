@@ -8,26 +8,9 @@
 
 #include <cmath>
 
-namespace {
+#include "core/vector_math.h"
 
-Vector3 operator+(Vector3 a, Vector3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vector3 operator-(Vector3 a, Vector3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vector3 operator*(Vector3 a, float k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-float dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vector3 cross(Vector3 a, Vector3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float length(Vector3 a) {
-    return std::sqrt(dot(a, a));
-}
+namespace {
 
 // Coordinates to a tenth of a thousandth, so that the files stay short and a zero is never
 // written as -0.
