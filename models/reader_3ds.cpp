@@ -13,24 +13,10 @@
 #include <cstring>
 
 #include "app/platform/platform.h"
+#include "models/chunks_3ds.h"
 #include "models/model_3ds.h"
 
 namespace {
-
-constexpr std::uint16_t primaryId = 0x4D4D;
-constexpr std::uint16_t versionId = 0x0002;
-constexpr std::uint16_t meshDataId = 0x3D3D;
-constexpr std::uint16_t namedObjectId = 0x4000;
-constexpr std::uint16_t triangleMeshId = 0x4100;
-constexpr std::uint16_t vertexListId = 0x4110;
-constexpr std::uint16_t faceListId = 0x4120;
-constexpr std::uint16_t faceMaterialId = 0x4130;
-constexpr std::uint16_t mappingListId = 0x4140;
-constexpr std::uint16_t materialId = 0xAFFF;
-constexpr std::uint16_t materialNameId = 0xA000;
-constexpr std::uint16_t diffuseColourId = 0xA020;
-constexpr std::uint16_t textureMapId = 0xA200;
-constexpr std::uint16_t mapFileId = 0xA300;
 
 constexpr std::uint32_t chunkHeaderBytes = 6;
 constexpr std::uint16_t newestVersion = 3;

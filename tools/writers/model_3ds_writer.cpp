@@ -3,24 +3,9 @@
 
 #include <bit>
 
-namespace {
+#include "models/chunks_3ds.h"
 
-constexpr std::uint16_t primaryId = 0x4D4D;
-constexpr std::uint16_t versionId = 0x0002;
-constexpr std::uint16_t editorId = 0x3D3D;
-constexpr std::uint16_t meshVersionId = 0x3D3E;
-constexpr std::uint16_t namedObjectId = 0x4000;
-constexpr std::uint16_t triangleMeshId = 0x4100;
-constexpr std::uint16_t vertexListId = 0x4110;
-constexpr std::uint16_t faceListId = 0x4120;
-constexpr std::uint16_t faceMaterialId = 0x4130;
-constexpr std::uint16_t mappingListId = 0x4140;
-constexpr std::uint16_t materialId = 0xAFFF;
-constexpr std::uint16_t materialNameId = 0xA000;
-constexpr std::uint16_t diffuseId = 0xA020;
-constexpr std::uint16_t colour24Id = 0x0011;
-constexpr std::uint16_t textureMapId = 0xA200;
-constexpr std::uint16_t mapFileId = 0xA300;
+namespace {
 
 constexpr std::uint32_t meshVersion = 3;
 
@@ -109,7 +94,7 @@ Chunk3ds materialChunk3ds(const Material3dsSpec& material) {
     entry.add(Chunk3ds(materialNameId).text(material.name));
     Chunk3ds colour(colour24Id);
     colour.u8(material.colour[0]).u8(material.colour[1]).u8(material.colour[2]);
-    entry.add(Chunk3ds(diffuseId).add(colour));
+    entry.add(Chunk3ds(diffuseColourId).add(colour));
     if (!material.textureFile.empty())
         entry.add(Chunk3ds(textureMapId).add(Chunk3ds(mapFileId).text(material.textureFile)));
     return entry;
@@ -132,7 +117,7 @@ Chunk3ds meshObjectChunk3ds(const Mesh3dsSpec& mesh) {
 }
 
 Chunk3ds editorChunk3ds(const std::vector<Chunk3ds>& contents) {
-    Chunk3ds editor(editorId);
+    Chunk3ds editor(meshDataId);
     editor.add(Chunk3ds(meshVersionId).u32(meshVersion));
     for (const Chunk3ds& chunk : contents) editor.add(chunk);
     return editor;
