@@ -19,6 +19,17 @@ constexpr int primaryDisplay = 0;
 // The one pixel format a GL window has: the visual it was made with.
 constexpr int windowPixelFormat = 1;
 
+// ---- Video subsystem ----------------------------------------------------------------------
+
+// Without a display SDL falls back to drivers that draw where nobody sees it; a window there
+// is no window, unless the user asked for such a driver by name.
+bool onVisibleDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !invisible || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+}
+
 // ---- Window and GL context ----------------------------------------------------------------
 
 int channelBits(int bits) {
@@ -114,19 +125,10 @@ Uint32 iconFlag(MessageIcon icon) {
 
 // ---- Cursor -------------------------------------------------------------------------------
 
-// Wayland lets no client move the pointer; SDL's warp there only pretends.
+// Wayland lets no client move the pointer.
 bool pointerWarpRefused() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "wayland") == 0;
-}
-
-// Without a display SDL falls back to drivers that draw where nobody sees it; a window there
-// is no window, unless the user asked for such a driver by name.
-bool onVisibleDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) return false;
-    bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-    return !invisible || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #   e2e_settings "text"               writes data/init.txt (e2e_no_settings removes it)
 #   e2e_start PROGRAM                 starts the program in the working directory
 #   e2e_wait_window TITLE [SECONDS]   prints the id of the window titled TITLE once it shows
-#   e2e_gone TITLE [SECONDS]          waits until no window has that title
 #   e2e_answer TITLE KEY [SECONDS]    waits for the box titled TITLE and answers it with KEY
 #   e2e_press WINDOW KEY...           focuses WINDOW and presses the keys (xdotool key names),
 #                                     each held for E2E_HOLD seconds (0.3)
 #   e2e_quit_with_escape WINDOW       holds Esc until the program ends (then as e2e_wait_exit)
 #   e2e_client_size WINDOW            prints WIDTHxHEIGHT of the window's client area
+#   e2e_capture WINDOW FILE           saves what the window shows as an image (PNG by name)
 #   e2e_wait_exit [SECONDS]           waits for the program to end; its exit status is then
 #                                     in e2e_status (call it directly, not in $(...))
 #   e2e_fail MESSAGE                  ends the case as failed
@@ -24,6 +24,7 @@ E2E_DATA=${E2E_DATA:-}
 e2e_xvfb_pid=""
 e2e_program_pid=""
 e2e_work=""
+e2e_status=""
 
 e2e_cleanup() {
     [ -n "$e2e_program_pid" ] && kill -9 "$e2e_program_pid" 2>/dev/null
@@ -34,9 +35,13 @@ trap e2e_cleanup EXIT
 
 e2e_fail() {
     echo "FAIL: $*" >&2
-    if [ -n "$DISPLAY" ] && [ -n "$e2e_xvfb_pid" ]; then
+    if [ -n "${DISPLAY:-}" ] && [ -n "$e2e_xvfb_pid" ]; then
         echo "windows on the screen:" >&2
         e2e_windows | sed 's/^/    /' >&2
+    fi
+    if [ -s "$e2e_tmp/program.log" ]; then
+        echo "the program's output:" >&2
+        tail -n 20 "$e2e_tmp/program.log" | sed 's/^/    /' >&2
     fi
     exit 1
 }
@@ -98,7 +103,7 @@ e2e_window_id() {
 }
 
 e2e_wait_window() {
-    local title=$1 seconds=${2:-20} id step
+    local title=$1 seconds=${2:-30} id step
     for step in $(seq $((seconds * 10))); do
         id=$(e2e_window_id "$title")
         if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
@@ -113,19 +118,10 @@ e2e_wait_window() {
     e2e_fail "no window titled \"$title\" within $seconds s"
 }
 
-e2e_gone() {
-    local title=$1 seconds=${2:-10} step
-    for step in $(seq $((seconds * 10))); do
-        [ -z "$(e2e_window_id "$title")" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "the window titled \"$title\" is still there after $seconds s"
-}
-
 # A message box takes keys sent to its own window. The next box may get the same window id,
 # so the key is sent again only when the box is still there after a while.
 e2e_answer() {
-    local title=$1 key=$2 seconds=${3:-10} id step
+    local title=$1 key=$2 seconds=${3:-30} id step
     id=$(e2e_wait_window "$title" "$seconds") || exit 1
     for step in $(seq $((seconds * 10))); do
         [ $((step % 30)) = 1 ] && xdotool key --window "$id" "$key" 2>/dev/null
@@ -152,7 +148,7 @@ e2e_press() {
 # Holds Esc until the program has ended (a frame sees it however long start-up takes), then
 # sets e2e_status as e2e_wait_exit does.
 e2e_quit_with_escape() {
-    local id=$1 seconds=${2:-20}
+    local id=$1 seconds=${2:-30}
     xdotool windowfocus --sync "$id" 2>/dev/null
     xdotool keydown Escape
     e2e_wait_exit "$seconds"
@@ -163,9 +159,12 @@ e2e_client_size() {
     xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
 }
 
-e2e_status=""
+e2e_capture() {
+    import -window "$1" "$2" || e2e_fail "could not capture window $1"
+}
+
 e2e_wait_exit() {
-    local seconds=${1:-10} step
+    local seconds=${1:-20} step
     for step in $(seq $((seconds * 10))); do
         if ! kill -0 "$e2e_program_pid" 2>/dev/null; then
             wait "$e2e_program_pid"

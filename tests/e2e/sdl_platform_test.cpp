@@ -483,6 +483,14 @@ TEST_F(SdlPlatformTest, FocusChangesAreNotActivation) {
     for (const PlatformEvent& event : gained) EXPECT_NE(event.kind, EventKind::activate);
 }
 
+TEST_F(SdlPlatformTest, CloseBoxIsAClose) {
+    openWindow();
+    run(std::string(CLOSE_WINDOW) + " " + id);
+    std::vector<PlatformEvent> taken = events(300ms);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken[0].kind, EventKind::close);
+}
+
 TEST_F(SdlPlatformTest, QuitRequestIsAClose) {
     openWindow();
     std::raise(SIGTERM);  // SDL turns it into its quit event
