@@ -9,7 +9,9 @@
 #   e2e_wait_window TITLE [SECONDS]   prints the id of the window titled TITLE once it shows
 #   e2e_answer TITLE KEY [SECONDS]    waits for the box titled TITLE and answers it with KEY
 #   e2e_press WINDOW KEY...           focuses WINDOW and presses the keys (xdotool key names),
-#                                     each held for E2E_HOLD seconds (0.3)
+#                                     each held for E2E_HOLD seconds (0.3); a key that must be
+#                                     down while something is looked at (H for the help) is
+#                                     held with "xdotool keydown h" ... "xdotool keyup h"
 #   e2e_quit_with_escape WINDOW       holds Esc until the program ends (then as e2e_wait_exit)
 #   e2e_client_size WINDOW            prints WIDTHxHEIGHT of the window's client area
 #   e2e_capture WINDOW FILE           saves what the window shows as an image (PNG by name)

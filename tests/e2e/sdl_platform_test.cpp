@@ -1,7 +1,7 @@
 // The SDL platform on a private X server (run_under_xvfb.sh starts one, 1024x768x24): window
 // and GL context, display modes, keys and buttons as the X server delivers them, focus loss,
-// message boxes answered by key, the cursor, SDL's quit request and the clocks. Input comes
-// from xdotool, window facts from xwininfo and xprop.
+// message boxes answered by key, the cursor, close requests and the clocks. Input comes from
+// xdotool (and close_window), window facts from xwininfo and xprop.
 #include "app/platform/sdl_platform.h"
 
 #include <GL/gl.h>
