@@ -3,38 +3,25 @@
 // (all but init.txt, which each test writes itself), so that a scene can be built there.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-class WorkDirectory {
+#include "tests/support/temporary_directory.h"
+
+class WorkDirectory : public TemporaryDirectory {
   public:
-    explicit WorkDirectory(bool withData = false) {
+    explicit WorkDirectory(bool withData = false) : TemporaryDirectory("lumevra-app-") {
         namespace fs = std::filesystem;
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lumevra-app-XXXXXX").string();
-        path = mkdtemp(pattern.data());
         fs::create_directory(path / "data");
         if (withData && fs::is_directory(previous / "data")) linkData(previous / "data");
-        fs::current_path(path);
     }
-    ~WorkDirectory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-    WorkDirectory(const WorkDirectory&) = delete;
-    WorkDirectory& operator=(const WorkDirectory&) = delete;
 
     // Writes `bytes` to `name`, relative to this directory.
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path / name, std::ios::binary) << bytes;
     }
     void writeSettings(const std::string& text) const { write("data/init.txt", text); }
-
-    std::filesystem::path path;
 
   private:
     void linkData(const std::filesystem::path& source) const {
@@ -43,6 +30,4 @@ class WorkDirectory {
             std::filesystem::create_symlink(entry.path(), path / "data" / entry.path().filename());
         }
     }
-
-    std::filesystem::path previous;
 };

@@ -2,38 +2,20 @@
 // folder, test images with known pixels, and byte patches for damaged headers.
 #pragma once
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// Makes a fresh temporary directory with an empty data/ inside the current working directory
-// for the test's life, and goes back and removes it all afterwards.
-class TemporaryWorkingDirectory {
+#include "tests/support/temporary_directory.h"
+
+// A temporary working directory for the test's life, with an empty data/ in it.
+class TemporaryWorkingDirectory : public TemporaryDirectory {
   public:
-    TemporaryWorkingDirectory() {
-        previous = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lumevra-gfx-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-        std::filesystem::current_path(path);
+    TemporaryWorkingDirectory() : TemporaryDirectory("lumevra-gfx-") {
         std::filesystem::create_directory("data");
     }
-    ~TemporaryWorkingDirectory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-    TemporaryWorkingDirectory(const TemporaryWorkingDirectory&) = delete;
-    TemporaryWorkingDirectory& operator=(const TemporaryWorkingDirectory&) = delete;
-
-    std::filesystem::path path;
-
-  private:
-    std::filesystem::path previous;
 };
 
 // width x height RGB pixels, bottom row first. With `colours` from 2 to 16 the image uses that

@@ -3,10 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "core/load_failed.h"
 #include "models/dxf_model.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/dxf_writer.h"
@@ -39,19 +38,10 @@ class DxfTest : public ::testing::Test {
     void SetUp() override {
         loadFailed = 0;
         platform.makeOffscreenContext(64, 64);
-        original = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "dxf_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        std::filesystem::current_path(directory);
         std::filesystem::create_directory("data");
     }
 
-    void TearDown() override {
-        std::filesystem::current_path(original);
-        std::filesystem::remove_all(directory);
-        loadFailed = 0;
-    }
+    void TearDown() override { loadFailed = 0; }
 
     std::unique_ptr<DxfModel> load(const std::string& text) {
         writeFileText("model.dxf", text);
@@ -82,6 +72,5 @@ class DxfTest : public ::testing::Test {
     }
 
     TestPlatform platform;
-    std::filesystem::path original;
-    std::filesystem::path directory;
+    TemporaryDirectory directory{"dxf_test_"};
 };

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -15,6 +14,7 @@
 
 #include "core/load_failed.h"
 #include "models/model_3ds.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
 #include "tools/writers/model_3ds_writer.h"
@@ -50,20 +50,12 @@ class Model3dsTest : public ::testing::Test {
     void SetUp() override {
         loadFailed = 0;
         platform.makeOffscreenContext(64, 64);
-        original = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lumevra-3ds-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        std::filesystem::current_path(directory);
         std::filesystem::create_directory("data");
     }
 
     void TearDown() override {
         // This Mesa crashes when a context is destroyed with drawing still pending.
         glFinish();
-        std::filesystem::current_path(original);
-        std::filesystem::remove_all(directory);
         loadFailed = 0;
     }
 
@@ -82,8 +74,7 @@ class Model3dsTest : public ::testing::Test {
     }
 
     TestPlatform platform;
-    std::filesystem::path original;
-    std::filesystem::path directory;
+    TemporaryDirectory directory{"lumevra-3ds-"};
 };
 
 // What every constructed model must hold, whatever its file was: lists that agree with their

@@ -6,7 +6,6 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstdint>
@@ -24,6 +23,7 @@
 #include "core/settings.h"
 #include "scene/model_state.h"
 #include "scene/scene.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 
 inline constexpr int screenWidth = 800;
@@ -168,26 +168,11 @@ class SceneTest : public ::testing::Test {
 
 // A temporary working directory with a copy of the repository's data/, entered for the life of
 // the object; `without` names a file of data/ left out of the copy.
-class DataCopy {
+class DataCopy : public TemporaryDirectory {
   public:
-    explicit DataCopy(const std::string& without = "") {
+    explicit DataCopy(const std::string& without = "") : TemporaryDirectory("lumevra-scene-") {
         namespace fs = std::filesystem;
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lumevra-scene-XXXXXX").string();
-        path = mkdtemp(pattern.data());
         fs::copy(previous / "data", path / "data");
         if (!without.empty()) fs::remove(path / "data" / without);
-        fs::current_path(path);
     }
-    ~DataCopy() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-    DataCopy(const DataCopy&) = delete;
-    DataCopy& operator=(const DataCopy&) = delete;
-
-    std::filesystem::path path;
-
-  private:
-    std::filesystem::path previous;
 };
