@@ -269,39 +269,32 @@ TEST_F(DxfTest, FaceCutShortIsNotStoredAndNoTextureLoads) {
     EXPECT_EQ(model->layers[0].texture, 0u);
 }
 
-TEST_F(DxfTest, BadStartIsRefused) {
-    for (const char* text : {"999\nSECTION\n0\nEOF\n", "0\nHEADER\n0\nEOF\n",
-                             "0\nsection\n0\nEOF\n", "0\nSECTIONS\n0\nEOF\n"}) {
-        SCOPED_TRACE(text);
+TEST_F(DxfTest, FirstTwoLinesMustBeZeroAndSection) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int failed;
+        std::vector<Box> boxes;
+    };
+    const Case cases[] = {
+        {"other group code", "999\nSECTION\n0\nEOF\n", 1, {badStartBox}},
+        {"other word", "0\nHEADER\n0\nEOF\n", 1, {badStartBox}},
+        {"word in lower case", "0\nsection\n0\nEOF\n", 1, {badStartBox}},
+        {"longer word", "0\nSECTIONS\n0\nEOF\n", 1, {badStartBox}},
+        {"empty first line counts as 0", "\nSECTION\n0\nEOF\n", 0, {}},
+        {"letters count as 0", "x\nSECTION\n0\nEOF\n", 0, {}},
+        {"letters after the number are dropped", "0abc\nSECTION\nEOF\n", 0, {}},
+        {"empty file", "", 1, {prematureEndBox}},
+        {"end after the first line", "0\n", 1, {prematureEndBox}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         loadFailed = 0;
         platform.boxes.clear();
-        auto model = load(text);
+        auto model = load(c.text);
 
-        EXPECT_EQ(loadFailed, 1);
-        expectBoxes(platform, {badStartBox});
-    }
-}
-
-TEST_F(DxfTest, FirstLineThatIsNotANumberCountsAsZero) {
-    for (const char* text :
-         {"\nSECTION\n0\nEOF\n", "x\nSECTION\n0\nEOF\n", "0abc\nSECTION\nEOF\n"}) {
-        SCOPED_TRACE(text);
-        auto model = load(text);
-
-        EXPECT_EQ(loadFailed, 0);
-        expectBoxes(platform, {});
-    }
-}
-
-TEST_F(DxfTest, FileEndingInTheFirstTwoLinesIsAPrematureEnd) {
-    for (const char* text : {"", "0\n"}) {
-        SCOPED_TRACE(text);
-        loadFailed = 0;
-        platform.boxes.clear();
-        auto model = load(text);
-
-        EXPECT_EQ(loadFailed, 1);
-        expectBoxes(platform, {prematureEndBox});
+        EXPECT_EQ(loadFailed, c.failed);
+        expectBoxes(platform, c.boxes);
     }
 }
 
