@@ -15,31 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "app/gl_window.h"
-#include "app/scene_hosting.h"
-#include "app/window_procedure.h"
-#include "core/input_state.h"
 #include "core/load_failed.h"
-#include "core/settings.h"
 #include "scene/model_state.h"
 #include "scene/scene.h"
+#include "tests/app/shell_state.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 
 inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
 
+// The shell's records and the scene's model rotation and choice.
 inline void resetProcessState() {
-    currentScene.reset();
-    glWindow = GlWindow{};
-    settings = Settings{};
-    inputState = InputState{};
-    loadFailed = 0;
+    resetShellState();
     rotationSpeed = {0.0f, 45.0f, 0.0f};
     rotationAngle = {30.0f, 0.0f, 0.0f};
     modelIndex = 0;
-    int code = 0;
-    takeQuitMessage(code);
 }
 
 using Rgb = std::array<int, 3>;
