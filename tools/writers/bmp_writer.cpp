@@ -6,20 +6,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "tools/writers/little_endian.h"
+
 namespace {
 
 constexpr std::uint32_t fileHeaderBytes = 14;
 constexpr std::uint32_t infoHeaderBytes = 40;
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
 
 std::size_t paddedRowBytes(int width, int bitsPerPixel) {
     std::size_t bits = static_cast<std::size_t>(width) * bitsPerPixel;
@@ -33,21 +25,21 @@ void putHeaders(std::vector<std::uint8_t>& out, int width, int height, const Bmp
         pixelOffset += fileHeaderBytes;
         out.push_back('B');
         out.push_back('M');
-        put32(out, static_cast<std::uint32_t>(pixelOffset + pixelBytes));
-        put32(out, 0);  // two reserved 16-bit fields
-        put32(out, pixelOffset);
+        appendU32(out, static_cast<std::uint32_t>(pixelOffset + pixelBytes));
+        appendU32(out, 0);  // two reserved 16-bit fields
+        appendU32(out, pixelOffset);
     }
-    put32(out, infoHeaderBytes);
-    put32(out, static_cast<std::uint32_t>(width));
-    put32(out, static_cast<std::uint32_t>(layout.topDown ? -height : height));
-    put16(out, 1);  // planes
-    put16(out, static_cast<std::uint32_t>(layout.bitsPerPixel));
-    put32(out, layout.compression);
-    put32(out, static_cast<std::uint32_t>(pixelBytes));
-    put32(out, 2835);  // 72 dots an inch, as pixels a metre, both ways
-    put32(out, 2835);
-    put32(out, paletteEntries);
-    put32(out, 0);  // all colours important
+    appendU32(out, infoHeaderBytes);
+    appendU32(out, static_cast<std::uint32_t>(width));
+    appendU32(out, static_cast<std::uint32_t>(layout.topDown ? -height : height));
+    appendU16(out, 1);  // planes
+    appendU16(out, static_cast<std::uint16_t>(layout.bitsPerPixel));
+    appendU32(out, layout.compression);
+    appendU32(out, static_cast<std::uint32_t>(pixelBytes));
+    appendU32(out, 2835);  // 72 dots an inch, as pixels a metre, both ways
+    appendU32(out, 2835);
+    appendU32(out, paletteEntries);
+    appendU32(out, 0);  // all colours important
 }
 
 // Row `fileRow` of the file in image order (bottom row first), whatever order the file uses.

@@ -4,20 +4,11 @@
 #include <bit>
 
 #include "models/chunks_3ds.h"
+#include "tools/writers/little_endian.h"
 
 namespace {
 
 constexpr std::uint32_t meshVersion = 3;
-
-void appendU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void appendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
 
 void encodeInto(const Chunk3ds& chunk, std::vector<std::uint8_t>& out) {
     size_t start = out.size();
