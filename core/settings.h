@@ -3,11 +3,11 @@
 #pragma once
 
 struct Settings {
-    int width = 800;       // pixels across: window client area or fullscreen resolution
-    int height = 600;      // pixels down
-    int colorBits = 16;    // colour depth of the fullscreen mode and of the pixel format
+    int width = 800;     // pixels across: window client area or fullscreen resolution
+    int height = 600;    // pixels down
+    int colorBits = 16;  // colour depth of the fullscreen mode and of the pixel format
     bool fullscreen = true;
-    bool english = true;   // texts in English (true) or Slovak (false); Ctrl+L flips it
+    bool english = true;  // texts in English (true) or Slovak (false); Ctrl+L flips it
 };
 
 extern Settings settings;

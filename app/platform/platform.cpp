@@ -5,6 +5,10 @@ namespace {
 Platform* current = nullptr;
 }
 
-Platform& platform() { return *current; }
+Platform& platform() {
+    return *current;
+}
 
-void setPlatform(Platform* implementation) { current = implementation; }
+void setPlatform(Platform* implementation) {
+    current = implementation;
+}

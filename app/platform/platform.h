@@ -15,15 +15,15 @@ enum class MessageOwner { none, mainWindow };
 enum class DisplayChange { successful, restart, badFlags, badMode, failed, otherFailure };
 
 enum class EventKind {
-    keyDown,        // key: virtual-key code; sent again by keyboard auto-repeat
+    keyDown,  // key: virtual-key code; sent again by keyboard auto-repeat
     keyUp,
     systemKeyDown,  // Alt, F10 and Alt combinations: for the default handler, not the key table
     systemKeyUp,
-    buttonDown,     // key: VK_LBUTTON or VK_RBUTTON
+    buttonDown,  // key: VK_LBUTTON or VK_RBUTTON
     buttonUp,
-    size,           // width, height: the new client size
-    activate,       // minimized: the window was minimised (true) or is shown again (false)
-    close,          // the user asked to close the window
+    size,      // width, height: the new client size
+    activate,  // minimized: the window was minimised (true) or is shown again (false)
+    close,     // the user asked to close the window
 };
 
 struct PlatformEvent {
@@ -42,7 +42,7 @@ struct PixelFormatRequest {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Window creation and teardown, one operation per step. The pixel format is handed to

@@ -77,7 +77,9 @@ int readerBoxes(const TestPlatform& platform) {
 
 // Mesa keeps a few blocks of its own past the last reference that LeakSanitizer can see; they
 // are the GL's, made once, and not findings of the reader.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libOSMesa.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzWorld& world = FuzzWorld::world();

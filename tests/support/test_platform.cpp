@@ -15,7 +15,9 @@ void destroyContext(void* context) {
 }
 }  // namespace
 
-TestPlatform::TestPlatform() { setPlatform(this); }
+TestPlatform::TestPlatform() {
+    setPlatform(this);
+}
 
 TestPlatform::~TestPlatform() {
     destroyContext(context);
@@ -62,13 +64,17 @@ std::array<std::uint8_t, 3> TestPlatform::pixel(int x, int y) const {
 }
 
 int TestPlatform::boxCount(const std::string& text) const {
-    return static_cast<int>(std::count_if(boxes.begin(), boxes.end(),
-                                          [&](const MessageBoxRecord& b) { return b.text == text; }));
+    return static_cast<int>(std::count_if(
+        boxes.begin(), boxes.end(), [&](const MessageBoxRecord& b) { return b.text == text; }));
 }
 
-bool TestPlatform::registerWindowClass() { return step("registerWindowClass"); }
+bool TestPlatform::registerWindowClass() {
+    return step("registerWindowClass");
+}
 
-bool TestPlatform::unregisterWindowClass() { return step("unregisterWindowClass"); }
+bool TestPlatform::unregisterWindowClass() {
+    return step("unregisterWindowClass");
+}
 
 DisplayChange TestPlatform::switchDisplayMode(int width, int height, int colorBits) {
     calls.push_back("switchDisplayMode " + std::to_string(width) + "x" + std::to_string(height) +
@@ -76,7 +82,9 @@ DisplayChange TestPlatform::switchDisplayMode(int width, int height, int colorBi
     return displayChangeResult;
 }
 
-void TestPlatform::restoreDisplayMode() { calls.push_back("restoreDisplayMode"); }
+void TestPlatform::restoreDisplayMode() {
+    calls.push_back("restoreDisplayMode");
+}
 
 bool TestPlatform::createWindow(const char* title, int width, int height, bool fullscreen,
                                 const PixelFormatRequest& format) {
@@ -96,16 +104,22 @@ bool TestPlatform::destroyWindow() {
     return true;
 }
 
-bool TestPlatform::acquireDeviceContext() { return step("acquireDeviceContext"); }
+bool TestPlatform::acquireDeviceContext() {
+    return step("acquireDeviceContext");
+}
 
-bool TestPlatform::releaseDeviceContext() { return step("releaseDeviceContext"); }
+bool TestPlatform::releaseDeviceContext() {
+    return step("releaseDeviceContext");
+}
 
 int TestPlatform::choosePixelFormat(const PixelFormatRequest& format) {
     requestedFormat = format;
     return step("choosePixelFormat") ? 1 : 0;
 }
 
-bool TestPlatform::setPixelFormat(int) { return step("setPixelFormat"); }
+bool TestPlatform::setPixelFormat(int) {
+    return step("setPixelFormat");
+}
 
 bool TestPlatform::createRenderContext() {
     if (!step("createRenderContext")) return false;
@@ -138,7 +152,9 @@ bool TestPlatform::deleteRenderContext() {
     return true;
 }
 
-void TestPlatform::showWindow() { calls.push_back("showWindow"); }
+void TestPlatform::showWindow() {
+    calls.push_back("showWindow");
+}
 
 void TestPlatform::clientSize(int& width, int& height) {
     width = clientWidth;
@@ -190,6 +206,10 @@ bool TestPlatform::counterFrequency(std::int64_t& ticksPerSecond) {
     return true;
 }
 
-std::int64_t TestPlatform::counter() { return counterValue; }
+std::int64_t TestPlatform::counter() {
+    return counterValue;
+}
 
-std::uint32_t TestPlatform::milliseconds() { return millisecondValue; }
+std::uint32_t TestPlatform::milliseconds() {
+    return millisecondValue;
+}

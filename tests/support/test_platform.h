@@ -23,7 +23,7 @@ struct MessageBoxRecord {
 };
 
 class TestPlatform : public Platform {
-public:
+  public:
     TestPlatform();  // installs itself with setPlatform
     ~TestPlatform() override;
 
@@ -107,7 +107,7 @@ public:
     std::int64_t counter() override;
     std::uint32_t milliseconds() override;
 
-private:
+  private:
     bool step(const std::string& name);  // records the call; false when scripted to fail
     void bindBuffer();
 
