@@ -42,6 +42,16 @@ void putHeaders(std::vector<std::uint8_t>& out, int width, int height, const Bmp
     appendU32(out, 0);  // all colours important
 }
 
+// Whether width x height pixels of `valuesPerPixel` values each can be written from `values`
+// at this depth: anything else would read past the caller's pixels or write past a row.
+bool writable(int width, int height, std::size_t values, std::size_t valuesPerPixel, int bits,
+              bool indexed) {
+    bool depthFits = indexed ? bits == 1 || bits == 4 || bits == 8 : bits == 24 || bits == 32;
+    return depthFits && width > 0 && height > 0 &&
+           values / valuesPerPixel / static_cast<std::size_t>(width) >=
+               static_cast<std::size_t>(height);
+}
+
 // Row `fileRow` of the file in image order (bottom row first), whatever order the file uses.
 int imageRow(int fileRow, int height, bool topDown) {
     return topDown ? height - 1 - fileRow : fileRow;
@@ -78,8 +88,10 @@ std::vector<std::uint8_t> encodeBmp24(int width, int height,
 std::vector<std::uint8_t> encodeBmp(int width, int height,
                                     const std::vector<std::uint8_t>& rgbBottomUp,
                                     const BmpLayout& layout) {
-    if (layout.bitsPerPixel == 24 || layout.bitsPerPixel == 32)
-        return encodeDirect(width, height, rgbBottomUp, layout);
+    int bits = layout.bitsPerPixel;
+    bool indexed = bits != 24 && bits != 32;
+    if (!writable(width, height, rgbBottomUp.size(), 3, bits, indexed)) return {};
+    if (!indexed) return encodeDirect(width, height, rgbBottomUp, layout);
 
     std::vector<std::array<std::uint8_t, 3>> palette;
     std::vector<std::uint8_t> indices;
@@ -100,6 +112,7 @@ std::vector<std::uint8_t> encodeBmpIndexed(int width, int height,
                                            const std::vector<std::array<std::uint8_t, 3>>& palette,
                                            const BmpLayout& layout) {
     int bits = layout.bitsPerPixel;
+    if (!writable(width, height, indicesBottomUp.size(), 1, bits, true)) return {};
     std::size_t rowBytes = paddedRowBytes(width, bits);
     std::vector<std::uint8_t> out;
     putHeaders(out, width, height, layout, static_cast<std::uint32_t>(palette.size()),

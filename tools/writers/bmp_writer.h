@@ -22,14 +22,16 @@ struct BmpLayout {
 
 // width x height RGB triples (bottom row first) in the given layout. For 1, 4 and 8 bits the
 // palette is made of the image's distinct colours in order of appearance; an image with more
-// colours than the depth allows gives an empty vector.
+// colours than the depth allows gives an empty vector. So does a side of 0 or less, another
+// depth, or fewer than width x height pixels given.
 std::vector<std::uint8_t> encodeBmp(int width, int height,
                                     const std::vector<std::uint8_t>& rgbBottomUp,
                                     const BmpLayout& layout);
 
 // width x height palette indices (bottom row first) with the palette as given (RGB entries),
 // written whatever the indices are, so that a fixture can point past the palette. The info
-// header's colours-used field is the palette's size.
+// header's colours-used field is the palette's size. Empty for a depth other than 1, 4 or 8,
+// a side of 0 or less, or fewer than width x height indices.
 std::vector<std::uint8_t> encodeBmpIndexed(int width, int height,
                                            const std::vector<std::uint8_t>& indicesBottomUp,
                                            const std::vector<std::array<std::uint8_t, 3>>& palette,
