@@ -161,6 +161,25 @@ TEST_F(BitmapFontTest, BytesOutsidePrintableRangeDrawAsASpace) {
     EXPECT_EQ(at(20, 528), glyphColour(161));
 }
 
+// On a grey background the blend shows: glyph colour x alpha + background x (1 - glyph
+// colour), channel by channel. Glyph 33 is (33, 222, 60), the background 100 in each channel.
+TEST_F(BitmapFontTest, GlyphAddsToTheBackgroundItDoesNotCover) {
+    glViewport(0, 0, platform.clientWidth, platform.clientHeight);
+    glClearColor(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    font->beginText();
+    font->print(0, 0, "A", 0);
+    font->endText();
+    glFinish();
+
+    Colour blended = at(8, 592);
+    EXPECT_NEAR(blended[0], 33 + 100 * (255 - 33) / 255.0, 2);
+    EXPECT_NEAR(blended[1], 222 + 100 * (255 - 222) / 255.0, 2);
+    EXPECT_NEAR(blended[2], 60 + 100 * (255 - 60) / 255.0, 2);
+}
+
 TEST_F(BitmapFontTest, EndTextRestoresMatricesTurnsDepthTestOnAndBlendingOff) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
