@@ -4,6 +4,8 @@
 
 #include "app/scene_hosting.h"
 
+GlWindow glWindow;
+
 namespace {
 
 constexpr const char* errorCaption = "ERROR";
@@ -111,8 +113,9 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     // showing and focusing a window sends, which not every platform delivers.
     glWindow.active = true;
     system.showCursor(false);
-
-    return buildScene();
+    // The loaders have already shown their own messages; this one says the start stopped.
+    if (!buildScene()) return failAfterTeardown("Chyba pri vytvarani sceny.");
+    return true;
 }
 
 void destroyGlWindow() {

@@ -2,7 +2,7 @@
 // (class, display mode, window, device context, pixel format, rendering context, scene).
 #pragma once
 
-#include "app/platform/platform.h"
+#include "platform/platform.h"
 
 struct GlWindow {
     // The platform holds the window, its device context and the rendering context; these

@@ -1,7 +1,7 @@
 // The program's entry: the SDL platform under the shell, then the shell's own life.
 #include "app/main_loop.h"
-#include "app/platform/platform.h"
-#include "app/platform/sdl_platform.h"
+#include "platform/platform.h"
+#include "platform/sdl_platform.h"
 
 int main() {
     SdlPlatform sdl;

@@ -2,13 +2,13 @@
 #include "app/main_loop.h"
 
 #include "app/gl_window.h"
-#include "app/platform/platform.h"
-#include "app/platform/virtual_keys.h"
 #include "app/scene_hosting.h"
 #include "app/settings_file.h"
 #include "app/window_procedure.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "core/virtual_keys.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ bool runLoop(int& exitCode) {
         }
 
         // All pending events are handled: one frame, presented unless Esc is down.
-        runSceneFrame();
+        if (glWindow.active) runSceneFrame();
         if (inputState.down(VK_ESCAPE)) {
             quitRequested = true;
         } else {

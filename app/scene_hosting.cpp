@@ -4,25 +4,20 @@
 
 #include <new>
 
-#include "app/gl_state.h"
-#include "app/gl_window.h"
-#include "app/platform/platform.h"
 #include "core/load_failed.h"
+#include "gfx/gl_state.h"
 
 std::unique_ptr<Scene> currentScene;
 
 bool buildScene() {
     currentScene.reset(new (std::nothrow) Scene);
     if (currentScene && loadFailed == 0) return true;
-    // The loaders have already shown their own messages.
     currentScene.reset();
-    destroyGlWindow();
-    showMessage("Chyba pri vytvarani sceny.", "ERROR", MessageIcon::exclamation);
     return false;
 }
 
 void runSceneFrame() {
-    if (glWindow.active && currentScene) currentScene->runFrame();
+    if (currentScene) currentScene->runFrame();
 }
 
 // While the context is still current, so the scene's textures and lists go with it.

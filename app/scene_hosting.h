@@ -8,7 +8,7 @@
 
 extern std::unique_ptr<Scene> currentScene;
 
-bool buildScene();  // false: the failure was reported and the window torn down
-void runSceneFrame();
+bool buildScene();     // false: a loader failed (and said so); no scene is left
+void runSceneFrame();  // one frame of the scene, if there is one
 void destroyScene();
 void passSizeChange(int width, int height);

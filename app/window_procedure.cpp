@@ -2,9 +2,9 @@
 #include "app/window_procedure.h"
 
 #include "app/gl_window.h"
-#include "app/platform/virtual_keys.h"
 #include "app/scene_hosting.h"
 #include "core/input_state.h"
+#include "core/virtual_keys.h"
 
 namespace {
 

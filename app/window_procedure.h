@@ -2,7 +2,7 @@
 // activity and the quit message that ends the loop.
 #pragma once
 
-#include "app/platform/platform.h"
+#include "platform/platform.h"
 
 void windowProcedure(const PlatformEvent& event);
 

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "app/platform/platform.h"
-#include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/vector_math.h"
+#include "core/virtual_keys.h"
+#include "platform/platform.h"
 
 namespace {
 

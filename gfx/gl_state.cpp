@@ -1,15 +1,13 @@
 // The fixed GL set-up: start-up state, viewport and the two projection modes, extension test.
-#include "app/gl_state.h"
+#include "gfx/gl_state.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cstring>
 
-#include "app/gl_window.h"
-#include "app/platform/platform.h"
 #include "core/settings.h"
-#include "scene/scene_record.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -48,11 +46,11 @@ void setLightAndMaterial() {
 
 }  // namespace
 
-void initGlState(SceneRecord& scene) {
+void initGlState(GlViewState& view) {
     int width = settings.width;
     int height = settings.height;
-    if (!glWindow.fullscreen) platform().clientSize(width, height);
-    resize(scene, width, height);
+    if (!platform().isFullscreen()) platform().clientSize(width, height);
+    resize(view, width, height);
 
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
@@ -66,9 +64,9 @@ void initGlState(SceneRecord& scene) {
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void resize(SceneRecord& scene, int width, int height) {
-    scene.viewportWidth = width;
-    scene.viewportHeight = height;
+void resize(GlViewState& view, int width, int height) {
+    view.viewportWidth = width;
+    view.viewportHeight = height;
     setPerspective(width, height);
 }
 
@@ -78,15 +76,15 @@ void setPerspective(int width, int height) {
     loadPerspective(width, height);
 }
 
-void begin3d(SceneRecord& scene) {
+void begin3d(GlViewState& view) {
     glEnable(GL_DEPTH_TEST);
     // The viewport stays as the last resize left it.
-    loadPerspective(scene.viewportWidth, scene.viewportHeight);
+    loadPerspective(view.viewportWidth, view.viewportHeight);
 }
 
-void begin2d(SceneRecord& scene) {
-    if (scene.lightingOn) glDisable(GL_LIGHTING);
-    if (scene.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+void begin2d(GlViewState& view) {
+    if (view.lightingOn) glDisable(GL_LIGHTING);
+    if (view.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_DEPTH_TEST);
     // The overlay spans the configured size, not the client size: it stretches with the window.
     glMatrixMode(GL_PROJECTION);

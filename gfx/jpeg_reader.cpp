@@ -7,8 +7,8 @@
 
 #include <jpeglib.h>
 
-#include "app/platform/platform.h"
 #include "gfx/texture_loader.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The screenshot: the configured picture size read back from the frame, written top row first
 // as headerless RGB into the first free screenNN.raw of the working directory.
-#include "app/screenshot.h"
+#include "gfx/screenshot.h"
 
 #include <GL/gl.h>
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/platform/platform.h"
+#include "platform/platform.h"
 
 bool edgeClampSupported = false;
 

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <limits>
 
-#include "app/platform/platform.h"
 #include "core/load_failed.h"
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <bit>
 #include <cstring>
 
-#include "app/platform/platform.h"
 #include "models/chunks_3ds.h"
 #include "models/model_3ds.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Holds the platform implementation in use.
-#include "app/platform/platform.h"
+#include "platform/platform.h"
 
 namespace {
 Platform* current = nullptr;

@@ -65,6 +65,7 @@ class Platform {
     virtual bool deleteRenderContext() = 0;
     virtual void showWindow() = 0;  // show it, bring it to the front, give it the focus
     virtual void clientSize(int& width, int& height) = 0;
+    virtual bool isFullscreen() = 0;  // the window covers a switched display
     virtual void swapBuffers() = 0;
 
     // Takes the next pending event without waiting; false when none is pending.

@@ -2,7 +2,7 @@
 // those steps stand for what SDL does instead: class registration is the video subsystem being
 // up, the pixel format is the GL visual chosen when the window is made, and the device context
 // is the window itself. Display modes are only ever the exact ones the display offers.
-#include "app/platform/sdl_platform.h"
+#include "platform/sdl_platform.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/platform/virtual_keys.h"
+#include "core/virtual_keys.h"
 
 namespace {
 
@@ -305,6 +305,10 @@ void SdlPlatform::clientSize(int& width, int& height) {
     width = 0;
     height = 0;
     if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+bool SdlPlatform::isFullscreen() {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
 }
 
 void SdlPlatform::swapBuffers() {

@@ -3,7 +3,7 @@
 // header; only sdl_platform.cpp includes it.
 #pragma once
 
-#include "app/platform/platform.h"
+#include "platform/platform.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -32,6 +32,7 @@ class SdlPlatform : public Platform {
     bool deleteRenderContext() override;
     void showWindow() override;
     void clientSize(int& width, int& height) override;
+    bool isFullscreen() override;
     void swapBuffers() override;
 
     bool pollEvent(PlatformEvent& event) override;

@@ -1,7 +1,7 @@
 // The frame timer and the frame-rate rule of the scene.
-#include "app/frame_timer.h"
+#include "scene/frame_timer.h"
 
-#include "app/platform/platform.h"
+#include "platform/platform.h"
 #include "scene/scene_record.h"
 
 FrameTimer::FrameTimer() {

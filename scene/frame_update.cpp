@@ -1,9 +1,9 @@
 // The keys a frame reads before it draws, and the model choice after it.
 #include "scene/frame_update.h"
 
-#include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "core/virtual_keys.h"
 #include "scene/model_state.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // H is held, a help panel in English or Slovak over a translucent black band.
 #include <GL/gl.h>
 
-#include "app/frame_timer.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "scene/frame_timer.h"
 #include "scene/hud_number.h"
 #include "scene/scene.h"
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "app/gl_state.h"
-#include "app/screenshot.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/vector_math.h"
+#include "gfx/gl_state.h"
+#include "gfx/screenshot.h"
 #include "gfx/texture_loader.h"
 #include "scene/frame_update.h"
 #include "scene/light_geometry.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/gl_window.h"
-#include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "core/virtual_keys.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
 #include "tests/support/test_platform.h"

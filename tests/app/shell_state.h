@@ -5,16 +5,12 @@
 #include "app/gl_window.h"
 #include "app/scene_hosting.h"
 #include "app/window_procedure.h"
-#include "core/input_state.h"
-#include "core/load_failed.h"
-#include "core/settings.h"
+#include "tests/support/core_state.h"
 
 inline void resetShellState() {
     currentScene.reset();
     glWindow = GlWindow{};
-    settings = Settings{};
-    inputState = InputState{};
-    loadFailed = 0;
+    resetCoreState();
     int code = 0;
     takeQuitMessage(code);
 }

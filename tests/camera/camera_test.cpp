@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/vector_math.h"
+#include "core/virtual_keys.h"
 #include "tests/support/test_platform.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and GL context, display modes, keys and buttons as the X server delivers them, focus loss,
 // message boxes answered by key, the cursor, close requests and the clocks. Input comes from
 // xdotool (and close_window), window facts from xwininfo and xprop.
-#include "app/platform/sdl_platform.h"
+#include "platform/sdl_platform.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/platform/virtual_keys.h"
+#include "core/virtual_keys.h"
 
 namespace {
 

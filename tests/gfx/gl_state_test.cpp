@@ -1,6 +1,6 @@
 // The GL set-up on a real offscreen context: viewport and projections read back after a
 // resize, the flat overlay mode in pixels, the start-up viewport, and the extension test.
-#include "app/gl_state.h"
+#include "gfx/gl_state.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/gl_window.h"
 #include "core/settings.h"
-#include "scene/scene_record.h"
-#include "tests/app/shell_state.h"
+#include "tests/support/core_state.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -54,11 +52,11 @@ const Matrix identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 class GlStateTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetShellState();
+        resetCoreState();
         p.makeOffscreenContext(64, 48);
     }
     TestPlatform p;
-    SceneRecord scene;
+    GlViewState scene;
 };
 
 struct ResizeCase {
@@ -140,11 +138,11 @@ TEST_F(GlStateTest, StartUpViewportIsTheClientInAWindowAndTheSettingsInFullscree
     p.clientWidth = 640;
     p.clientHeight = 480;
 
-    glWindow.fullscreen = false;
+    p.fullscreenWindow = false;
     initGlState(scene);
     EXPECT_EQ(currentViewport(), (std::array<GLint, 4>{0, 0, 640, 480}));
 
-    glWindow.fullscreen = true;
+    p.fullscreenWindow = true;
     initGlState(scene);
     EXPECT_EQ(currentViewport(), (std::array<GLint, 4>{0, 0, 800, 600}));
     EXPECT_EQ(scene.viewportWidth, 800);

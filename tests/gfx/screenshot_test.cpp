@@ -1,6 +1,6 @@
 // Screenshots in a working directory of their own: the first free name, the exact size and
 // top-row-first order of the configured picture, and no file when the write fails.
-#include "app/screenshot.h"
+#include "gfx/screenshot.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
+#include "tests/support/core_state.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -71,7 +71,7 @@ void drawPixels(const Bytes& pixels, int width, int height) {
 
 class ScreenshotTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetShellState(); }
+    void SetUp() override { resetCoreState(); }
 
     // A frame of the configured size with the pattern drawn into it.
     Bytes drawFrame(int width, int height) {

@@ -1,5 +1,5 @@
 // The frame timer and the frame-rate figures, with scripted clocks.
-#include "app/frame_timer.h"
+#include "scene/frame_timer.h"
 
 #include <gtest/gtest.h>
 

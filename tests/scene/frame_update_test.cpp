@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <limits>
 
-#include "app/platform/virtual_keys.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "core/virtual_keys.h"
 #include "scene/model_state.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/platform/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {

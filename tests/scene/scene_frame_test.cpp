@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/platform/virtual_keys.h"
+#include "core/virtual_keys.h"
 #include "gfx/texture_loader.h"
 #include "tests/scene/scene_fixture.h"
 

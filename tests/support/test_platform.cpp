@@ -161,6 +161,10 @@ void TestPlatform::clientSize(int& width, int& height) {
     height = clientHeight;
 }
 
+bool TestPlatform::isFullscreen() {
+    return windowExists && fullscreenWindow;
+}
+
 void TestPlatform::swapBuffers() {
     calls.push_back("swapBuffers");
     ++swapCount;

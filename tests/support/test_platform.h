@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/platform.h"
+#include "platform/platform.h"
 
 struct MessageBoxRecord {
     std::string text;
@@ -96,6 +96,7 @@ class TestPlatform : public Platform {
     bool deleteRenderContext() override;
     void showWindow() override;
     void clientSize(int& width, int& height) override;
+    bool isFullscreen() override;
     void swapBuffers() override;
     bool pollEvent(PlatformEvent& event) override;
     MessageAnswer messageBox(const char* text, const char* caption, MessageIcon icon,

@@ -1,0 +1,13 @@
+// Puts the process-wide records of core/ back to their start values, so that each test (and
+// each case of a table) starts like a fresh process.
+#pragma once
+
+#include "core/input_state.h"
+#include "core/load_failed.h"
+#include "core/settings.h"
+
+inline void resetCoreState() {
+    settings = Settings{};
+    inputState = InputState{};
+    loadFailed = 0;
+}
