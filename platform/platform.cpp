@@ -1,5 +1,7 @@
-// Holds the platform implementation in use.
+// Holds the platform implementation in use, and the message report every failure goes through.
 #include "platform/platform.h"
+
+#include <cstdio>
 
 namespace {
 Platform* current = nullptr;
@@ -11,4 +13,12 @@ Platform& platform() {
 
 void setPlatform(Platform* implementation) {
     current = implementation;
+}
+
+void showMessage(const char* text, const char* caption, MessageIcon icon, MessageOwner owner,
+                 const std::string& detail) {
+    std::fprintf(stderr, "lumevra: %s: %s", caption, text);
+    if (!detail.empty()) std::fprintf(stderr, " (%s)", detail.c_str());
+    std::fputc('\n', stderr);
+    platform().messageBox(text, caption, icon, MessageButtons::ok, owner);
 }

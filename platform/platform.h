@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class MessageIcon { none, exclamation, error, information, question };
 enum class MessageButtons { ok, yesNo };
@@ -90,8 +91,9 @@ class Platform {
 Platform& platform();
 void setPlatform(Platform* implementation);
 
-// A message box with an OK button: the common case of every failure report.
-inline void showMessage(const char* text, const char* caption, MessageIcon icon = MessageIcon::none,
-                        MessageOwner owner = MessageOwner::none) {
-    platform().messageBox(text, caption, icon, MessageButtons::ok, owner);
-}
+// A message box with an OK button: the common case of every failure report. The text also
+// goes to standard error as one line, "lumevra: <caption>: <text>", followed by " (<detail>)"
+// when the caller knows more than the box says (the full path and the reason, say), so that a
+// failure is not lost where box titles are not shown or no box can be seen at all.
+void showMessage(const char* text, const char* caption, MessageIcon icon = MessageIcon::none,
+                 MessageOwner owner = MessageOwner::none, const std::string& detail = {});
