@@ -1,11 +1,16 @@
 // Start-up, the main loop and the teardown.
 #include "app/main_loop.h"
 
+#include <csignal>
+#include <cstdio>
+
 #include "app/gl_window.h"
+#include "app/load_answering.h"
 #include "app/scene_hosting.h"
 #include "app/settings_file.h"
 #include "app/window_procedure.h"
 #include "core/input_state.h"
+#include "core/load_progress.h"
 #include "core/settings.h"
 #include "core/virtual_keys.h"
 #include "platform/platform.h"
@@ -39,10 +44,21 @@ Peek peekMessage(PlatformEvent& event, int& exitCode) {
     return platform().pollEvent(event) ? Peek::event : Peek::empty;
 }
 
+// The first presented frame of each window is announced on standard output, so that a driver
+// (the end-to-end tests, a script) knows the window is drawn and taking keys instead of
+// guessing with sleeps. A line on standard output was chosen over a property on the window:
+// it needs no new platform operation, works the same on every video driver SDL runs on and
+// under the test platform, and a reader waits for it with nothing but the program's output.
+void announceFirstFrame() {
+    std::fputs("lumevra: first frame presented\n", stdout);
+    std::fflush(stdout);
+}
+
 // Runs passes until the quit message or Esc. False when an F1 rebuild failed: the old window
 // is gone, the new one was undone and its failure shown, so nothing is left to tear down.
 bool runLoop(int& exitCode) {
     bool quitRequested = false;
+    bool presented = false;  // in the current window
     for (;;) {
         PlatformEvent event;
         Peek peek = peekMessage(event, exitCode);
@@ -53,17 +69,25 @@ bool runLoop(int& exitCode) {
         }
 
         // All pending events are handled: one frame, presented unless Esc is down.
-        if (glWindow.active) runSceneFrame();
+        bool drawn = glWindow.active;
+        if (drawn) runSceneFrame();
         if (inputState.down(VK_ESCAPE)) {
             quitRequested = true;
         } else {
             platform().swapBuffers();
+            if (drawn && !presented) announceFirstFrame();
+            presented = presented || drawn;
         }
-        if (inputState.down(VK_F1)) {
-            inputState.clear(VK_F1);
+        bool rebuild = inputState.down(VK_F1);
+        if (rebuild) inputState.clear(VK_F1);
+        // Every reader of this pass has seen the keys tapped during its wait; keys tapped from
+        // here on, also while a rebuilt window's scene loads, belong to the next frame.
+        inputState.endFrame();
+        if (rebuild) {
             destroyScene();
             destroyGlWindow();
             if (!createWindowIn(!glWindow.fullscreen)) return false;
+            presented = false;
         }
         if (quitRequested) {
             // Esc ends the process with the same code as a close request.
@@ -76,6 +100,9 @@ bool runLoop(int& exitCode) {
 }  // namespace
 
 int runProgram() {
+    // Output to a reader that went away fails quietly instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    setLoadProgressHandler(answerDuringLoad);
     if (readSettings()) askFullscreenQuestion();
     // A failed creation has shown its message and undone its work.
     if (!createWindowIn(settings.fullscreen)) return 0;

@@ -77,6 +77,16 @@ void replaceZeroSizes() {
     if (settings.colorBits == 0) settings.colorBits = 16;
 }
 
+// What is left of a line that did not fit the buffer is thrown away, up to and with its line
+// feed, so that the end of a long comment is never read as a line of its own.
+void discardRestOfLine(std::FILE* file, const char* line) {
+    if (std::strchr(line, '\n') != nullptr) return;
+    int character;
+    do {
+        character = std::fgetc(file);
+    } while (character != '\n' && character != EOF);
+}
+
 }  // namespace
 
 bool readSettingsLine(std::FILE* file, char* line, char* key, char* value, int capacity) {
@@ -84,6 +94,7 @@ bool readSettingsLine(std::FILE* file, char* line, char* key, char* value, int c
         line[0] = '\0';
         return false;
     }
+    discardRestOfLine(file, line);
     // The line holds fewer than `capacity` characters, so key and value always fit.
     int keyLength = 0;
     int valueLength = 0;

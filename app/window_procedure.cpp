@@ -11,13 +11,18 @@ namespace {
 bool quitPosted = false;
 int quitCode = 0;
 
-void setKey(int key, std::uint8_t down) {
-    if (key >= 0 && key < static_cast<int>(inputState.keys.size())) inputState.keys[key] = down;
+void setKey(int key, bool down) {
+    if (key < 0 || key >= static_cast<int>(inputState.keys.size())) return;
+    if (down) {
+        inputState.press(key);
+    } else {
+        inputState.release(key);
+    }
 }
 
 // Only the two buttons the table has entries for.
-void setButton(int button, std::uint8_t down) {
-    if (button == VK_LBUTTON || button == VK_RBUTTON) inputState.keys[button] = down;
+void setButton(int button, bool down) {
+    if (button == VK_LBUTTON || button == VK_RBUTTON) setKey(button, down);
 }
 
 }  // namespace
@@ -25,16 +30,16 @@ void setButton(int button, std::uint8_t down) {
 void windowProcedure(const PlatformEvent& event) {
     switch (event.kind) {
         case EventKind::keyDown:
-            setKey(event.key, 1);
+            setKey(event.key, true);
             break;
         case EventKind::keyUp:
-            setKey(event.key, 0);
+            setKey(event.key, false);
             break;
         case EventKind::buttonDown:
-            setButton(event.key, 1);
+            setButton(event.key, true);
             break;
         case EventKind::buttonUp:
-            setButton(event.key, 0);
+            setButton(event.key, false);
             break;
         case EventKind::size:
             passSizeChange(event.width, event.height);

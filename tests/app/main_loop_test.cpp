@@ -152,6 +152,62 @@ TEST_F(MainLoopTest, F1RebuildsInTheOtherModeKeepingSettingsAndHeldKeys) {
     EXPECT_EQ(p.contextsDeleted, 2);
 }
 
+// Down and up both arrive while one frame is drawn: the next frame sees the key, the one
+// after does not; a key held across frames is up in the first frame after its release.
+TEST_F(MainLoopTest, TapIsSeenByExactlyOneFrameAndHeldKeysAreUnchanged) {
+    directory.writeSettings("fullscreen=n\n");
+    std::vector<bool> tapSeen;
+    std::vector<bool> heldSeen;
+    p.onSwap = [&] {
+        tapSeen.push_back(inputState.down('Q'));
+        heldSeen.push_back(inputState.down('W'));
+        if (p.swapCount == 1) {
+            p.events.push_back(eventOf(EventKind::keyDown, 'W'));
+            p.events.push_back(eventOf(EventKind::keyDown, 'Q'));
+            p.events.push_back(eventOf(EventKind::keyUp, 'Q'));
+        }
+        if (p.swapCount == 3) p.events.push_back(eventOf(EventKind::keyUp, 'W'));
+        if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(tapSeen, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(heldSeen, (std::vector<bool>{false, true, true, false}));
+}
+
+// F1 tapped during one frame still rebuilds, exactly once.
+TEST_F(MainLoopTest, TappedF1RebuildsOnce) {
+    directory.writeSettings("fullscreen=n\n");
+    p.onSwap = [&] {
+        if (p.swapCount == 1) {
+            p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
+            p.events.push_back(eventOf(EventKind::keyUp, VK_F1));
+        }
+        if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(p.count("createWindow"), 2);
+    EXPECT_TRUE(p.fullscreenWindow);
+}
+
+// Each window announces its first presented frame once on standard output.
+TEST_F(MainLoopTest, FirstPresentedFrameOfEachWindowIsAnnounced) {
+    directory.writeSettings("fullscreen=n\n");
+    p.onSwap = [&] {
+        if (p.swapCount == 2) p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
+        if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runProgram(), 0);
+    std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(output, "lumevra: first frame presented\nlumevra: first frame presented\n");
+}
+
 TEST_F(MainLoopTest, EscAndF1InOnePassRebuildThenEnd) {
     directory.writeSettings("fullscreen=n\n");
     p.events = {eventOf(EventKind::keyDown, VK_ESCAPE), eventOf(EventKind::keyDown, VK_F1)};

@@ -46,7 +46,7 @@ SettingsCase withLanguage(const char* name, std::string file, bool english) {
     return result;
 }
 
-// 99 characters: one full line buffer, so what follows on the same line is read as a new line.
+// 99 characters: one full line buffer; what follows on the same line is never read.
 const std::string fullLineComment = "//" + std::string(97, 'x');
 
 std::vector<SettingsCase> settingsCases() {
@@ -80,8 +80,14 @@ std::vector<SettingsCase> settingsCases() {
                              "34\n",
                              12),
                  12, 600, 16),
-        withSize("over-long line: the rest is the next line", fullLineComment + "width=1024\n",
-                 1024, 600, 16),
+        {"over-long comment: its end is not read as a setting", fullLineComment + "width=320\n"},
+        withSize("line after an over-long line is read",
+                 fullLineComment + "width=320\nheight=480\n", 800, 480, 16),
+        withSize("over-long setting: its first 99 characters count",
+                 "width=640" + std::string(200, ' ') + "height=480\n", 640, 600, 16),
+        withSize("line of exactly 99 characters and its line feed",
+                 fullLineComment + "\nwidth=320\n", 320, 600, 16),
+        {"over-long last line without a line feed", fullLineComment + "width=320"},
         withSize("over-long value is cut after 99 characters",
                  "width=" + std::string(92, ' ') + "12345\n", 1, 600, 16),
         withMode("fullscreen no", "fullscreen=no\n", false, false),

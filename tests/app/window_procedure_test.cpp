@@ -44,15 +44,15 @@ TEST_F(WindowProcedureTest, EventsSetAndClearTheKeyTable) {
         {"repeated key down keeps it set",
          {eventOf(EventKind::keyDown, VK_SPACE), eventOf(EventKind::keyDown, VK_SPACE)},
          {VK_SPACE}},
-        {"press and release leave no trace",
+        {"press and release before a frame keep the entry for that frame",
          {eventOf(EventKind::keyDown, 'F'), eventOf(EventKind::keyUp, 'F')},
-         {}},
+         {'F'}},
         {"key up of a key never pressed", {eventOf(EventKind::keyUp, VK_F1)}, {}},
         {"left button is entry 1", {eventOf(EventKind::buttonDown, VK_LBUTTON)}, {VK_LBUTTON}},
-        {"right button is entry 2",
+        {"right button is entry 2, a left click before the frame stays for it",
          {eventOf(EventKind::buttonDown, VK_RBUTTON), eventOf(EventKind::buttonDown, VK_LBUTTON),
           eventOf(EventKind::buttonUp, VK_LBUTTON)},
-         {VK_RBUTTON}},
+         {VK_RBUTTON, VK_LBUTTON}},
         {"other buttons are ignored", {eventOf(EventKind::buttonDown, 4)}, {}},
         {"codes outside the table are ignored",
          {eventOf(EventKind::keyDown, 256), eventOf(EventKind::keyDown, -1),
@@ -72,6 +72,50 @@ TEST_F(WindowProcedureTest, EventsSetAndClearTheKeyTable) {
         InputState expected;
         for (int key : keyCase.down) expected.keys[key] = 1;
         EXPECT_EQ(inputState.keys, expected.keys);
+    }
+}
+
+// Each wait's events arrive, then a frame reads the key and ends.
+struct TapCase {
+    const char* name;
+    int key;
+    std::vector<std::vector<PlatformEvent>> waits;  // the events before each frame
+    std::vector<bool> seen;                         // the key as each frame sees it
+};
+
+TEST_F(WindowProcedureTest, KeyTappedBetweenFramesIsDownForExactlyTheNextFrame) {
+    const PlatformEvent down = eventOf(EventKind::keyDown, VK_SPACE);
+    const PlatformEvent up = eventOf(EventKind::keyUp, VK_SPACE);
+    const std::vector<TapCase> cases = {
+        {"tap", VK_SPACE, {{down, up}, {}}, {true, false}},
+        {"two taps in one wait act as one", VK_SPACE, {{down, up, down, up}, {}}, {true, false}},
+        {"pressed again after the tap stays down", VK_SPACE, {{down, up, down}, {}}, {true, true}},
+        {"held key is up in the frame after its release",
+         VK_SPACE,
+         {{down}, {}, {up}, {}},
+         {true, true, false, false}},
+        {"auto-repeat and release in one wait do not hold a held key longer",
+         VK_SPACE,
+         {{down}, {down, down, up}},
+         {true, false}},
+        {"button tap",
+         VK_LBUTTON,
+         {{eventOf(EventKind::buttonDown, VK_LBUTTON), eventOf(EventKind::buttonUp, VK_LBUTTON)},
+          {}},
+         {true, false}},
+    };
+    for (const TapCase& tap : cases) {
+        SCOPED_TRACE(tap.name);
+        inputState = InputState{};
+        std::vector<bool> seen;
+
+        for (const std::vector<PlatformEvent>& wait : tap.waits) {
+            for (const PlatformEvent& event : wait) windowProcedure(event);
+            seen.push_back(inputState.down(tap.key));
+            inputState.endFrame();
+        }
+
+        EXPECT_EQ(seen, tap.seen);
     }
 }
 

@@ -1,0 +1,47 @@
+// The handler of the load-progress hook: events taken during a long load, and the close request
+// answered by tearing the window down and ending the process.
+#include "app/load_answering.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/gl_window.h"
+#include "app/window_procedure.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Readers report every few thousand elements; taking events at most this often keeps the
+// cost out of the load while a close request is still answered well within a second.
+constexpr std::uint32_t pumpIntervalMs = 50;
+
+bool pumpedOnce = false;
+std::uint32_t lastPumpMs = 0;
+
+bool pumpIsDue() {
+    std::uint32_t now = platform().milliseconds();
+    // Unsigned subtraction stays right across the clock's wrap.
+    if (pumpedOnce && now - lastPumpMs < pumpIntervalMs) return false;
+    pumpedOnce = true;
+    lastPumpMs = now;
+    return true;
+}
+
+// The scene being built is left unfinished: the context it filled goes with the teardown, and
+// the process ends as a close request in the main loop ends it, with the quit message's code.
+[[noreturn]] void endDuringLoad(int exitCode) {
+    destroyGlWindow();
+    std::exit(exitCode);
+}
+
+}  // namespace
+
+void answerDuringLoad() {
+    if (!pumpIsDue()) return;
+    // Keys, buttons, activation and size go where they go between frames, so that a key
+    // released during the load is not left down in the table.
+    PlatformEvent event;
+    while (platform().pollEvent(event)) windowProcedure(event);
+    int exitCode = 0;
+    if (takeQuitMessage(exitCode)) endDuringLoad(exitCode);
+}

@@ -1,0 +1,105 @@
+// The shell's answer to the load-progress hook: events taken during a load, at most every
+// 50 ms, and a close request that tears the window down and ends the process with code 0.
+#include "app/load_answering.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/gl_window.h"
+#include "core/input_state.h"
+#include "core/load_progress.h"
+#include "core/virtual_keys.h"
+#include "tests/app/shell_state.h"
+#include "tests/support/test_platform.h"
+
+namespace {
+
+PlatformEvent eventOf(EventKind kind, int key = 0) {
+    PlatformEvent event;
+    event.kind = kind;
+    event.key = key;
+    return event;
+}
+
+// Writes the calls made so far to standard error once the teardown's last step is reached,
+// so that a test of a process that ends can see how it ended.
+class TeardownReportingPlatform : public TestPlatform {
+  public:
+    bool unregisterWindowClass() override {
+        bool result = TestPlatform::unregisterWindowClass();
+        std::string all;
+        for (const std::string& call : calls) all += call + "; ";
+        std::fprintf(stderr, "calls: %s\n", all.c_str());
+        return result;
+    }
+};
+
+class LoadAnsweringTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetShellState();
+        setLoadProgressHandler(answerDuringLoad);
+        // Each test starts well after the last pump of the one before.
+        static std::uint32_t start = 0;
+        start += 1000;
+        p.millisecondValue = start;
+    }
+    void TearDown() override { setLoadProgressHandler(nullptr); }
+
+    TeardownReportingPlatform p;
+};
+
+TEST_F(LoadAnsweringTest, EventsDuringALoadReachTheKeyTable) {
+    inputState.press('W');
+    inputState.endFrame();  // held since a frame that saw it
+    p.events = {eventOf(EventKind::keyUp, 'W'), eventOf(EventKind::keyDown, VK_SHIFT),
+                eventOf(EventKind::keyDown, VK_ESCAPE)};
+
+    reportLoadProgress();
+
+    EXPECT_TRUE(p.events.empty());
+    EXPECT_FALSE(inputState.down('W'));
+    EXPECT_TRUE(inputState.down(VK_SHIFT));
+    EXPECT_TRUE(inputState.down(VK_ESCAPE));  // Esc is the loop's, once the load is done
+}
+
+TEST_F(LoadAnsweringTest, EventsAreTakenAtMostEvery50Milliseconds) {
+    reportLoadProgress();
+    p.events = {eventOf(EventKind::keyDown, 'A')};
+
+    p.millisecondValue += 49;
+    reportLoadProgress();
+    EXPECT_EQ(p.events.size(), 1u);
+
+    p.millisecondValue += 1;
+    reportLoadProgress();
+    EXPECT_TRUE(p.events.empty());
+    EXPECT_TRUE(inputState.down('A'));
+}
+
+TEST_F(LoadAnsweringTest, MillisecondClockWrapDoesNotStopThePumping) {
+    p.millisecondValue = 0xFFFFFFF0u;
+    reportLoadProgress();
+    p.events = {eventOf(EventKind::keyDown, 'A')};
+
+    p.millisecondValue = 0x30u;  // 64 ms later, past the wrap
+    reportLoadProgress();
+
+    EXPECT_TRUE(p.events.empty());
+}
+
+TEST_F(LoadAnsweringTest, CloseDuringALoadTearsDownAndEndsWithZero) {
+    glWindow.fullscreen = true;
+    glWindow.windowHandle = true;
+    glWindow.deviceContext = true;
+    glWindow.renderContext = true;
+    p.events = {eventOf(EventKind::keyDown, 'W'), eventOf(EventKind::close)};
+
+    EXPECT_EXIT(reportLoadProgress(), testing::ExitedWithCode(0),
+                "calls: showCursor 1; restoreDisplayMode; releaseContext; deleteRenderContext; "
+                "releaseDeviceContext; destroyWindow; unregisterWindowClass;");
+}
+
+}  // namespace
