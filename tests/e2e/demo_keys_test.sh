@@ -10,7 +10,7 @@ e2e_start_xvfb
 e2e_workdir
 e2e_settings $'fullscreen = n\nwidth = 800\nheight = 600'
 e2e_start "$E2E_PROGRAM"
-window=$(e2e_wait_window Lumevra) || exit 1
+window=$(e2e_wait_ready) || exit 1
 
 screenshot_size=$((3 * 800 * 600))
 
@@ -53,7 +53,7 @@ for round in 1 2; do
     e2e_press "$window" F1
     e2e_answer "Chyba pri inicializacii grafickeho rezimu" Return
     e2e_answer Chyba Return
-    window=$(e2e_wait_window Lumevra) || exit 1
+    window=$(e2e_wait_ready) || exit 1
 done
 [ "$(e2e_client_size "$window")" = 800x600 ] || e2e_fail "the window after F1 is not 800x600"
 

@@ -7,11 +7,16 @@
 #   e2e_settings "text"               writes data/init.txt (e2e_no_settings removes it)
 #   e2e_start PROGRAM                 starts the program in the working directory
 #   e2e_wait_window TITLE [SECONDS]   prints the id of the window titled TITLE once it shows
+#   e2e_wait_ready [SECONDS]          prints the id of the program's window once the program
+#                                     has announced the first presented frame of its next
+#                                     window (the first call: the first window; each later
+#                                     call: the window an F1 made after it)
 #   e2e_answer TITLE KEY [SECONDS]    waits for the box titled TITLE and answers it with KEY
-#   e2e_press WINDOW KEY...           focuses WINDOW and presses the keys (xdotool key names),
-#                                     each held for E2E_HOLD seconds (0.3); a key that must be
-#                                     down while something is looked at (H for the help) is
-#                                     held with "xdotool keydown h" ... "xdotool keyup h"
+#   e2e_press WINDOW KEY...           focuses WINDOW and taps the keys (xdotool key names),
+#                                     each held for E2E_HOLD seconds (0: down and up at once);
+#                                     a key that must be down while something is looked at (H
+#                                     for the help) is held with "xdotool keydown h" ... "xdotool
+#                                     keyup h"
 #   e2e_quit_with_escape WINDOW       holds Esc until the program ends (then as e2e_wait_exit)
 #   e2e_client_size WINDOW            prints WIDTHxHEIGHT of the window's client area
 #   e2e_capture WINDOW FILE           saves what the window shows as an image (PNG by name)
@@ -91,6 +96,7 @@ e2e_settings() { printf '%s\n' "$1" >"$e2e_work/data/init.txt"; }
 e2e_no_settings() { rm -f "$e2e_work/data/init.txt"; }
 
 e2e_start() {
+    echo 0 >"$e2e_tmp/ready_seen"
     (cd "$e2e_work" && exec "$1" >"$e2e_tmp/program.log" 2>&1) &
     e2e_program_pid=$!
 }
@@ -120,6 +126,29 @@ e2e_wait_window() {
     e2e_fail "no window titled \"$title\" within $seconds s"
 }
 
+# The program prints this line once a window's first frame is on the screen; from then on the
+# window takes keys. The number of lines already waited for is kept in a file, so that the
+# count survives the subshell of "window=$(e2e_wait_ready)".
+e2e_ready_line="lumevra: first frame presented"
+
+e2e_wait_ready() {
+    local seconds=${1:-30} wanted step count
+    wanted=$(($(cat "$e2e_tmp/ready_seen") + 1))
+    for step in $(seq $((seconds * 10))); do
+        count=$(grep -cxF "$e2e_ready_line" "$e2e_tmp/program.log" 2>/dev/null)
+        if [ "${count:-0}" -ge "$wanted" ]; then
+            echo "$wanted" >"$e2e_tmp/ready_seen"
+            e2e_wait_window Lumevra 5
+            return
+        fi
+        if ! kill -0 "$e2e_program_pid" 2>/dev/null; then
+            e2e_fail "the program ended before it presented the first frame of window $wanted"
+        fi
+        sleep 0.1
+    done
+    e2e_fail "the program presented no first frame of window $wanted within $seconds s"
+}
+
 # A message box takes keys sent to its own window. The next box may get the same window id,
 # so the key is sent again only when the box is still there after a while.
 e2e_answer() {
@@ -133,15 +162,15 @@ e2e_answer() {
     e2e_fail "the box \"$title\" did not close on $key"
 }
 
-# Each key is held for a moment, as a hand holds it: a press and release that both arrive
-# between two frames leave no trace in the key table.
+# A tap whose press and release both arrive between two frames still acts once, so the keys
+# are tapped, not held; the pause after each lets a frame end before the next tap.
 e2e_press() {
-    local id=$1 key
+    local id=$1 hold=${E2E_HOLD:-0} key
     shift
     xdotool windowfocus --sync "$id" 2>/dev/null
     for key in "$@"; do
         xdotool keydown "$key"
-        sleep "${E2E_HOLD:-0.3}"
+        [ "$hold" = 0 ] || sleep "$hold"
         xdotool keyup "$key"
         sleep 0.2
     done

@@ -7,17 +7,15 @@ e2e_workdir
 e2e_settings $'fullscreen = n\nwidth = 1024\nheight = 768'
 e2e_start "$E2E_PROGRAM"
 
+# The next window's first frame, in a window other than the one before.
 rebuilt() {
-    local old=$1 id step
-    for step in $(seq 100); do
-        id=$(e2e_window_id Lumevra)
-        [ -n "$id" ] && [ "$id" != "$old" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    e2e_fail "F1 gave no new window"
+    local id
+    id=$(e2e_wait_ready) || exit 1
+    [ "$id" != "$1" ] || e2e_fail "F1 gave no new window"
+    echo "$id"
 }
 
-windowed=$(e2e_wait_window Lumevra) || exit 1
+windowed=$(e2e_wait_ready) || exit 1
 e2e_press "$windowed" F1
 fullscreen=$(rebuilt "$windowed") || exit 1
 [ "$(e2e_client_size "$fullscreen")" = 1024x768 ] || e2e_fail "fullscreen is not 1024x768"

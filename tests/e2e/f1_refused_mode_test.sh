@@ -7,11 +7,11 @@ e2e_workdir
 e2e_settings "fullscreen = n"
 e2e_start "$E2E_PROGRAM"
 
-first=$(e2e_wait_window Lumevra) || exit 1
+first=$(e2e_wait_ready) || exit 1
 e2e_press "$first" F1
 e2e_answer "Chyba pri inicializacii grafickeho rezimu" Return
 e2e_answer Chyba Return
-second=$(e2e_wait_window Lumevra) || exit 1
+second=$(e2e_wait_ready) || exit 1
 [ "$second" != "$first" ] || e2e_fail "the window was not made anew"
 size=$(e2e_client_size "$second")
 [ "$size" = 800x600 ] || e2e_fail "client area $size, not 800x600"

@@ -8,7 +8,7 @@ e2e_no_settings
 e2e_start "$E2E_PROGRAM"
 
 e2e_answer "Start FullScreen?" Escape
-main=$(e2e_wait_window Lumevra) || exit 1
+main=$(e2e_wait_ready) || exit 1
 size=$(e2e_client_size "$main")
 [ "$size" = 800x600 ] || e2e_fail "client area $size, not 800x600"
 [ -z "$(e2e_window_id "Chyba pri inicializacii grafickeho rezimu")" ] ||

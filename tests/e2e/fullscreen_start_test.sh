@@ -7,7 +7,7 @@ e2e_workdir
 e2e_settings $'fullscreen = y\nwidth = 1024\nheight = 768'
 e2e_start "$E2E_PROGRAM"
 
-main=$(e2e_wait_window Lumevra) || exit 1
+main=$(e2e_wait_ready) || exit 1
 size=$(e2e_client_size "$main")
 [ "$size" = 1024x768 ] || e2e_fail "client area $size, not 1024x768"
 [ "$(e2e_windows | wc -l)" = 1 ] || e2e_fail "more windows than the program's own"

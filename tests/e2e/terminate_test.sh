@@ -7,8 +7,7 @@ e2e_workdir
 e2e_settings "fullscreen = n"
 e2e_start "$E2E_PROGRAM"
 
-e2e_wait_window Lumevra >/dev/null || exit 1
-sleep 1
+e2e_wait_ready >/dev/null || exit 1
 kill -TERM "$e2e_program_pid"
 e2e_wait_exit
 [ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after SIGTERM"

@@ -7,7 +7,7 @@ e2e_workdir
 e2e_settings "fullscreen = n"
 e2e_start "$E2E_PROGRAM"
 
-main=$(e2e_wait_window Lumevra) || exit 1
+main=$(e2e_wait_ready) || exit 1
 size=$(e2e_client_size "$main")
 [ "$size" = 800x600 ] || e2e_fail "client area $size, not 800x600"
 
