@@ -7,11 +7,17 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,32 +57,78 @@ std::string windowInfo(const std::string& id, const std::string& field) {
     return run("xwininfo -id " + id + " | sed -n 's/^ *" + field + ": *//p'");
 }
 
-// Answers the message box with this caption by sending it a key until the box is gone; runs
-// beside the main thread, which is held inside the box.
+// Answers the message box with this caption by sending it a key until the box is gone. The
+// main thread is held inside the box meanwhile, and SDL shows the box in a child forked
+// without exec, which inherits every descriptor the test process holds at that moment. So the
+// answering runs in a process of its own, started before the box: the test process holds no
+// pipe an answering step could be waiting on, and no box can keep one open.
 class BoxAnswerer {
   public:
-    BoxAnswerer(std::string caption, std::string key)
-        : worker([this, caption, key] {
-              while (!done) {
-                  std::string id = windowId(caption);
-                  if (!id.empty()) {
-                      if (transientFor.empty()) {
-                          transientFor = run("xprop -id " + id + " WM_TRANSIENT_FOR");
-                      }
-                      run("xdotool key --window " + id + " " + key);
-                  }
-                  std::this_thread::sleep_for(200ms);
-              }
-          }) {}
-    ~BoxAnswerer() {
-        done = true;
-        worker.join();
+    BoxAnswerer(const std::string& caption, const std::string& key) {
+        char pattern[] = "/tmp/box_answerer_XXXXXX";
+        int file = mkstemp(pattern);
+        if (file >= 0) close(file);
+        transientFile = pattern;
+        // The window id is the first field of the line that names the caption exactly; the
+        // box's WM_TRANSIENT_FOR is written once, when the box is first seen.
+        static const char* const script = R"(caption=$1 key=$2 out=$3
+while :; do
+    id=$(timeout 10 xwininfo -root -tree 2>/dev/null |
+        awk -v name=" \"$caption\": " 'index($0, name) { print $1; exit }')
+    if [ -n "$id" ]; then
+        [ -s "$out" ] || timeout 10 xprop -id "$id" WM_TRANSIENT_FOR >"$out" 2>/dev/null
+        timeout 10 xdotool key --window "$id" "$key" 2>/dev/null
+    fi
+    sleep 0.2
+done)";
+        const char* arguments[] = {
+            "bash", "-c", script, "answerer", caption.c_str(), key.c_str(), transientFile.c_str(),
+            nullptr};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        // A group of its own, so that the answerer and whatever step it is in end together.
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawnp(&pid, "bash", nullptr, &attributes, const_cast<char**>(arguments),
+                         environ) != 0) {
+            pid = -1;
+        }
+        posix_spawnattr_destroy(&attributes);
+        // A box nobody answers would hold the main thread for ever: end the test clearly.
+        std::signal(SIGALRM, [](int) {
+            const char message[] = "FAIL: a message box was not answered within 60 s\n";
+            [[maybe_unused]] ssize_t written = write(2, message, sizeof message - 1);
+            _exit(1);
+        });
+        alarm(60);
     }
-    std::string transientFor;  // read only after the box has returned
+    ~BoxAnswerer() {
+        stop();
+        std::remove(transientFile.c_str());
+    }
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+    // The box's WM_TRANSIENT_FOR as xprop printed it; asked once the box has returned.
+    std::string transientFor() {
+        stop();
+        std::string line;
+        std::ifstream file(transientFile);
+        std::getline(file, line);
+        return line;
+    }
 
   private:
-    std::atomic<bool> done{false};
-    std::thread worker;
+    void stop() {
+        alarm(0);
+        if (pid <= 0) return;
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t pid = -1;
+    std::string transientFile;
 };
 
 class SdlPlatformTest : public ::testing::Test {
@@ -542,13 +594,13 @@ TEST_F(SdlPlatformTest, MessageBoxBelongsToTheWindowOnlyWhenAskedTo) {
         BoxAnswerer answerer("Chyba", "Return");
         sdl.messageBox("Chyba načítania obrázka.", "Chyba", MessageIcon::exclamation,
                        MessageButtons::ok, MessageOwner::mainWindow);
-        owned = answerer.transientFor;
+        owned = answerer.transientFor();
     }
     {
         BoxAnswerer answerer("ERROR", "Return");
         sdl.messageBox("Nejde nájst PixelFormat.", "ERROR", MessageIcon::error, MessageButtons::ok,
                        MessageOwner::none);
-        free = answerer.transientFor;
+        free = answerer.transientFor();
     }
     EXPECT_NE(owned.find(id.substr(2)), std::string::npos) << owned;
     EXPECT_EQ(free.find(id.substr(2)), std::string::npos) << free;
