@@ -1,28 +1,44 @@
-# The entry points of the README. Each installs the Debian packages it needs first.
+# The entry points of the README. Each installs the Debian packages it needs first: `run` and
+# `build` only what the program needs, the others the test tools as well.
 BUILD_DIR := build
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc)
+# A long fuzz campaign: every target in turn, this many seconds each, on this many workers.
+FUZZ_SECONDS := 600
+FUZZ_WORKERS := 4
 
-.PHONY: build run test assets bench deps test-deps
+.PHONY: build run test assets bench fuzz deps test-deps configure-tests fuzz-build
 
+# The program alone; tests, benchmarks and generators are built where their tools are found
+# (LUMEVRA_TESTS=AUTO) but only by the entry points that use them.
 build: deps
-	cmake -S . -B $(BUILD_DIR)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) -DLUMEVRA_TESTS=AUTO
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target lumevra
 
 run: build
 	./$(BUILD_DIR)/lumevra
 
-test: test-deps build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 600 -j $(JOBS)
+# Everything, with the test tools required, so that a missing one fails the configure.
+configure-tests: test-deps
+	cmake -S . -B $(BUILD_DIR) -DLUMEVRA_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+fuzz-build: test-deps
 	cmake -S . -B $(FUZZ_DIR) -DLUMEVRA_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+test: configure-tests fuzz-build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 600 -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) --output-on-failure --timeout 600 -j $(JOBS)
 
-assets: build
+assets: configure-tests
 	cmake --build $(BUILD_DIR) --target assets
 
-bench: test-deps build
+bench: configure-tests
 	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: fuzz-build
+	scripts/fuzz_campaign.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 deps:
 	@scripts/install_deps.sh build

@@ -1,31 +1,115 @@
 #!/bin/sh
-# Installs the Debian packages that are missing for building (build) or for testing (test).
-# Uses sudo when not root; does nothing when everything is present.
+# Installs what is missing for building the program (build) or for testing it as well (test):
+# the test set adds OSMesa, GoogleTest, Google Benchmark, FreeType and its fonts, clang with
+# libFuzzer and the X tools of the end-to-end tests. Each piece is probed on the machine itself
+# (pkg-config, a command, a file), so the script does nothing when everything is there. With
+# apt-get the missing Debian/Ubuntu packages are installed (through sudo when not root);
+# without it nothing is installed and the missing pieces are listed by pkg-config name (or by
+# command or file) for the machine's own package manager.
 set -e
 
-build_packages="cmake make g++ pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
-  libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core libosmesa6-dev libgtest-dev
-  libgmock-dev"
-test_packages="$build_packages clang libclang-rt-14-dev libbenchmark-dev xvfb xauth xdotool
-  x11-utils assimp-utils imagemagick"
+# One piece a line: how it is probed, and the package that has it on both Debian and Ubuntu.
+build_pieces="
+cmd:cmake cmake
+cmd:make make
+cmd:g++ g++
+cmd:pkg-config pkg-config
+pc:sdl2 libsdl2-dev
+pc:gl libgl-dev
+pc:glu libglu1-mesa-dev
+pc:libjpeg libjpeg-dev
+"
+test_pieces="$build_pieces
+pc:osmesa libosmesa6-dev
+pc:gtest libgtest-dev
+pc:gmock libgmock-dev
+pc:benchmark libbenchmark-dev
+pc:freetype2 libfreetype-dev
+file:/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf fonts-dejavu-core
+cmd:clang clang
+cmd:Xvfb xvfb
+cmd:xauth xauth
+cmd:xdotool xdotool
+cmd:xwininfo x11-utils
+cmd:assimp assimp-utils
+cmd:convert imagemagick
+"
 
 case "${1:-build}" in
-    build) wanted=$build_packages ;;
-    test) wanted=$test_packages ;;
+    build) pieces=$build_pieces ;;
+    test) pieces=$test_pieces ;;
     *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
 esac
 
-missing=""
-for package in $wanted; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    case "$status" in
-        *"install ok installed"*) ;;
-        *) missing="$missing $package" ;;
+present() {
+    case "$1" in
+        pc:*) pkg-config --exists "${1#pc:}" 2>/dev/null ;;
+        cmd:*) command -v "${1#cmd:}" >/dev/null 2>&1 ;;
+        file:*) [ -e "${1#file:}" ] ;;
     esac
-done
-[ -z "$missing" ] && exit 0
+}
 
-echo "Installing missing packages:$missing"
+# clang's libFuzzer runtime, which the fuzz targets link.
+fuzzer_present() {
+    command -v clang >/dev/null 2>&1 || return 1
+    ls "$(clang -print-runtime-dir 2>/dev/null)"/libclang_rt.fuzzer-*.a >/dev/null 2>&1
+}
+
+missing_pieces=""
+missing_packages=""
+collect_missing() {
+    missing_pieces=""
+    missing_packages=""
+    while read -r probe package; do
+        [ -n "$probe" ] || continue
+        present "$probe" && continue
+        missing_pieces="$missing_pieces ${probe#*:}"
+        missing_packages="$missing_packages $package"
+    done <<EOF
+$pieces
+EOF
+}
+
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+updated=""
+apt_install() {
+    echo "Installing missing packages:$*"
+    if [ -z "$updated" ]; then
+        $sudo apt-get update -qq
+        updated=yes
+    fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$@"
+}
+
+# The runtime's package is named after clang's major version, and Ubuntu before LLVM 15 kept
+# it in libclang-common-N-dev: the first name the package lists know is taken.
+fuzzer_package() {
+    version=$(clang -dumpversion | cut -d. -f1)
+    for package in "libclang-rt-$version-dev" "libclang-common-$version-dev"; do
+        if apt-cache show "$package" >/dev/null 2>&1; then
+            echo "$package"
+            return
+        fi
+    done
+}
+
+collect_missing
+if ! command -v apt-get >/dev/null 2>&1; then
+    wants_fuzzer=""
+    [ "${1:-build}" = test ] && ! fuzzer_present && wants_fuzzer=" libFuzzer (clang's compiler-rt)"
+    if [ -n "$missing_pieces$wants_fuzzer" ]; then
+        echo "No apt-get here; install these with the system's package manager:" \
+            "${missing_pieces# }$wants_fuzzer"
+    fi
+    exit 0
+fi
+
+# shellcheck disable=SC2086  # one package a word
+[ -z "$missing_packages" ] || apt_install $missing_packages
+if [ "${1:-build}" = test ] && ! fuzzer_present; then
+    [ -n "$updated" ] || { $sudo apt-get update -qq; updated=yes; }
+    package=$(fuzzer_package)
+    [ -n "$package" ] || { echo "No package of the package lists has clang's libFuzzer" >&2; exit 1; }
+    apt_install "$package"
+fi
+exit 0
