@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "core/load_failed.h"
+#include "core/load_progress.h"
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "platform/platform.h"
@@ -163,11 +164,15 @@ void DxfModel::closeFile() {
 // ending while looking for the next face is reported, yet the layers read so far still get
 // their textures.
 void DxfModel::scanEntities() {
-    for (;;) {
+    // Every few thousand faces the shell may take its events, so a big file does not stop the
+    // program from answering.
+    constexpr unsigned facesBetweenReports = 4096;
+    for (unsigned faces = 1;; ++faces) {
         if (!lineIs("3DFACE") && !readLinesUntil("3DFACE", "EOF")) break;
         if (lineIs("EOF")) break;
         readFace();
         if (loadFailed) return;
+        if (faces % facesBetweenReports == 0) reportLoadProgress();
     }
     finish();
 }

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "app/gl_window.h"
 #include "core/input_state.h"
 #include "core/load_progress.h"
 #include "core/virtual_keys.h"
+#include "models/dxf_model.h"
 #include "tests/app/shell_state.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -100,6 +103,29 @@ TEST_F(LoadAnsweringTest, CloseDuringALoadTearsDownAndEndsWithZero) {
     EXPECT_EXIT(reportLoadProgress(), testing::ExitedWithCode(0),
                 "calls: showCursor 1; restoreDisplayMode; releaseContext; deleteRenderContext; "
                 "releaseDeviceContext; destroyWindow; unregisterWindowClass;");
+}
+
+// A room of this many faces makes the DXF reader report its progress twice.
+std::string dxfOfFaces(int count) {
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (int face = 0; face < count; ++face) {
+        text +=
+            "0\n3DFACE\n8\nroom\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+            "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n";
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The reader itself reports: a close request waiting when a DXF load starts ends the process
+// before the load is done, with the window torn down.
+TEST_F(LoadAnsweringTest, CloseDuringADxfLoadEndsTheProcessBeforeTheLoadIsDone) {
+    TemporaryDirectory directory("load_answering_");
+    std::ofstream("room.dxf") << dxfOfFaces(10000);
+    glWindow.windowHandle = true;
+    p.events = {eventOf(EventKind::close)};
+
+    EXPECT_EXIT(DxfModel("room.dxf"), testing::ExitedWithCode(0),
+                "destroyWindow; unregisterWindowClass;");
 }
 
 }  // namespace
