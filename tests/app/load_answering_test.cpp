@@ -13,18 +13,12 @@
 #include "core/load_progress.h"
 #include "core/virtual_keys.h"
 #include "models/dxf_model.h"
+#include "tests/app/platform_events.h"
 #include "tests/app/shell_state.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 
 namespace {
-
-PlatformEvent eventOf(EventKind kind, int key = 0) {
-    PlatformEvent event;
-    event.kind = kind;
-    event.key = key;
-    return event;
-}
 
 // Writes the calls made so far to standard error once the teardown's last step is reached,
 // so that a test of a process that ends can see how it ended.

@@ -17,6 +17,7 @@
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/virtual_keys.h"
+#include "tests/app/platform_events.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
 #include "tests/support/test_platform.h"
@@ -25,14 +26,6 @@ namespace {
 
 using Pixel = std::array<std::uint8_t, 3>;
 constexpr Pixel marker = {255, 0, 255};
-
-PlatformEvent eventOf(EventKind kind, int key = 0, bool minimized = false) {
-    PlatformEvent event;
-    event.kind = kind;
-    event.key = key;
-    event.minimized = minimized;
-    return event;
-}
 
 // The bottom-left pixel of the current context, as GL sees it now.
 Pixel readPixel() {

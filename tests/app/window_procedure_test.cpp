@@ -8,17 +8,11 @@
 #include "app/gl_window.h"
 #include "core/input_state.h"
 #include "core/virtual_keys.h"
+#include "tests/app/platform_events.h"
 #include "tests/app/shell_state.h"
 #include "tests/support/test_platform.h"
 
 namespace {
-
-PlatformEvent eventOf(EventKind kind, int key = 0) {
-    PlatformEvent event;
-    event.kind = kind;
-    event.key = key;
-    return event;
-}
 
 PlatformEvent activation(bool minimized) {
     PlatformEvent event = eventOf(EventKind::activate);
