@@ -57,6 +57,11 @@ for tool in Xvfb xdotool xwininfo timeout; do
     command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool"
 done
 
+# Every X client call of the cases is bounded: one that waits on a window that never comes (a
+# focus --sync, a server that stopped answering) ends after 10 s instead of hanging the case.
+xdotool() { timeout 10 xdotool "$@"; }
+xwininfo() { timeout 10 xwininfo "$@"; }
+
 # Xvfb picks a free display itself (-displayfd), so cases running side by side never race
 # for the same number, whatever DISPLAY the caller has. Without -noreset the server resets
 # whenever its last client leaves, and refuses the clients that connect meanwhile.
@@ -191,7 +196,7 @@ e2e_client_size() {
 }
 
 e2e_capture() {
-    import -window "$1" "$2" || e2e_fail "could not capture window $1"
+    timeout 30 import -window "$1" "$2" || e2e_fail "could not capture window $1"
 }
 
 e2e_wait_exit() {
