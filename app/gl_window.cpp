@@ -3,6 +3,7 @@
 #include "app/gl_window.h"
 
 #include "app/scene_hosting.h"
+#include "core/settings.h"
 
 GlWindow glWindow;
 
@@ -113,6 +114,8 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     // showing and focusing a window sends, which not every platform delivers.
     glWindow.active = true;
     system.showCursor(false);
+    // A driver that does not let the interval be set keeps its own; that is no failure.
+    system.setSwapInterval(settings.vsync ? 1 : 0);
     // The loaders have already shown their own messages; this one says the start stopped.
     if (!buildScene()) return failAfterTeardown("Chyba pri vytvarani sceny.");
     return true;
