@@ -76,12 +76,14 @@ bool runLoop(int& exitCode) {
 }  // namespace
 
 int runProgram() {
+    // A start that fails, at the first window or at an F1 rebuild, ends with this status; the
+    // failure has shown its message (and its line on standard error) and undone its work.
+    constexpr int failedStart = 1;
     if (readSettings()) askFullscreenQuestion();
-    // A failed creation has shown its message and undone its work.
-    if (!createWindowIn(settings.fullscreen)) return 0;
+    if (!createWindowIn(settings.fullscreen)) return failedStart;
 
     int exitCode = 0;
-    if (!runLoop(exitCode)) return 0;
+    if (!runLoop(exitCode)) return failedStart;
 
     destroyScene();
     destroyGlWindow();

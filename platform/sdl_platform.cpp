@@ -160,6 +160,14 @@ SdlPlatform::~SdlPlatform() {
 // come before the first window and after the last, and the screen saver stays off throughout.
 bool SdlPlatform::videoReady() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // With neither display named, probing the drivers finds nothing to show a window on and
+    // lets the display libraries print their own complaints; the user can still name a driver
+    // (SDL_VIDEODRIVER, a console one for instance) to have it tried.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        reportNoDisplay("neither is set");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reportNoDisplay(SDL_GetError());
         return false;

@@ -233,21 +233,21 @@ TEST_F(MainLoopTest, FullscreenQuestionInItsLanguage) {
     }
 }
 
-TEST_F(MainLoopTest, FailedStartEndsWithZeroAndNoFrame) {
+TEST_F(MainLoopTest, FailedStartEndsWithOneAndNoFrame) {
     directory.writeSettings("fullscreen=n\n");
     p.failing = {"createWindow"};
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 0);
     EXPECT_EQ(p.boxCount("Chyba pri tvorbe okna."), 1);
 }
 
-TEST_F(MainLoopTest, SceneThatFailsAtStartEndsWithZero) {
+TEST_F(MainLoopTest, SceneThatFailsAtStartEndsWithOne) {
     WorkDirectory withoutData;
     withoutData.writeSettings("fullscreen=n\n");
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 0);
     ASSERT_FALSE(p.boxes.empty());
@@ -263,7 +263,7 @@ TEST_F(MainLoopTest, DataRemovedBeforeF1EndsAfterTheSceneMessage) {
         p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
     };
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 2);
     ASSERT_FALSE(p.boxes.empty());
@@ -273,7 +273,7 @@ TEST_F(MainLoopTest, DataRemovedBeforeF1EndsAfterTheSceneMessage) {
     EXPECT_EQ(p.contextsCreated, p.contextsDeleted);
 }
 
-TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
+TEST_F(MainLoopTest, FailedRebuildEndsWithOneAndNothingLeft) {
     directory.writeSettings("fullscreen=n\n");
     p.onSwap = [&] {
         if (p.swapCount != 1) return;
@@ -281,7 +281,7 @@ TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
         p.failing = {"createRenderContext"};
     };
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 2);
     EXPECT_EQ(p.boxCount("Nejde vytvorit GL Rendering Context."), 1);
@@ -293,3 +293,103 @@ TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
 }
 
 }  // namespace
+
+// Lines of `text`, each without its line feed.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct StartFailure {
+    const char* name;
+    const char* failingStep;   // scripted platform failure, or null
+    const char* platformText;  // what the platform gives as its reason
+    const char* removedFile;   // data file taken away, or null
+    std::vector<std::string> lines;
+};
+
+TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCause) {
+    const std::vector<StartFailure> failures = {
+        {"no display",
+         "registerWindowClass",
+         "no display could be opened (DISPLAY=unset, WAYLAND_DISPLAY=unset): no video device",
+         nullptr,
+         {"lumevra: ERROR: Chyba pri registracii triedy okna. (no display could be opened "
+          "(DISPLAY=unset, WAYLAND_DISPLAY=unset): no video device)"}},
+        {"GL context refused",
+         "createRenderContext",
+         "GLXBadFBConfig",
+         nullptr,
+         {"lumevra: ERROR: Nejde vytvorit GL Rendering Context. (GLXBadFBConfig)"}},
+        {"no window", "createWindow", "", nullptr, {"lumevra: ERROR: Chyba pri tvorbe okna."}},
+        {"glass image",
+         nullptr,
+         nullptr,
+         "stained.bmp",
+         {"lumevra: data/stained.bmp: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"light image",
+         nullptr,
+         nullptr,
+         "svetlo.jpg",
+         {"lumevra: Error: Unable to load JPG File!",
+          "lumevra: data/svetlo.jpg: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"font",
+         nullptr,
+         nullptr,
+         "font.bmp",
+         {"lumevra: data/font.bmp: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"room",
+         nullptr,
+         nullptr,
+         "steny.dxf",
+         {"lumevra: data/steny.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"first solid",
+         nullptr,
+         nullptr,
+         "6kriz.dxf",
+         {"lumevra: data/6kriz.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"last solid",
+         nullptr,
+         nullptr,
+         "Icosahedron_20.dxf",
+         {"lumevra: data/Icosahedron_20.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"teapot texture",
+         nullptr,
+         nullptr,
+         "porcelain.jpg",
+         {"lumevra: Error: Unable to load JPG File!",
+          "lumevra: data/porcelain.jpg: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+    };
+    for (const StartFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        resetShellState();
+        WorkDirectory work{true};
+        work.writeSettings("fullscreen=n\n");
+        if (failure.removedFile) std::filesystem::remove(work.path / "data" / failure.removedFile);
+        LoopPlatform platform;
+        if (failure.failingStep) platform.failing = {failure.failingStep};
+        if (failure.platformText) platform.errorText = failure.platformText;
+
+        testing::internal::CaptureStderr();
+        int status = runProgram();
+        std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(platform.swapCount, 0);
+        EXPECT_EQ(linesOf(errors), failure.lines);
+    }
+}
