@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/gl_window.h"
+#include "app/scene_hosting.h"
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/virtual_keys.h"
@@ -182,6 +183,48 @@ TEST_F(MainLoopTest, FramesRunOnlyWhileNotMinimised) {
     EXPECT_EQ(runProgram(), 0);
 
     EXPECT_EQ(markerKept, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST_F(MainLoopTest, WithoutTheFocusThePointerIsLeftAloneAndItsReturnTurnsNothing) {
+    directory.writeSettings("fullscreen=n\n");
+    struct Seen {
+        int warps;
+        int cursorX, cursorY;
+        Vector3 direction;
+    };
+    std::vector<Seen> seen;  // at the end of each frame after the first
+    int warpsAtFocusLoss = 0;
+    p.onSwap = [&] {
+        if (p.swapCount > 1) {
+            seen.push_back({p.cursorWarps, p.cursorX, p.cursorY, currentScene->camera->direction});
+        }
+        if (p.swapCount == 1) {
+            warpsAtFocusLoss = p.cursorWarps;
+            p.changeFocus(false);
+            p.cursorX = 700;  // the pointer goes to another window
+            p.cursorY = 500;
+        }
+        if (p.swapCount == 3) p.changeFocus(true);
+        if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    ASSERT_EQ(seen.size(), 3u);
+    for (int frame : {0, 1}) {  // two frames without the focus
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(seen[frame].warps, warpsAtFocusLoss);
+        EXPECT_EQ(seen[frame].cursorX, 700);
+        EXPECT_EQ(seen[frame].cursorY, 500);
+    }
+    // Back: the pointer is put at the window's centre and the view has not turned.
+    EXPECT_EQ(seen[2].cursorX, 400);
+    EXPECT_EQ(seen[2].cursorY, 300);
+    for (const Seen& frame : seen) {
+        EXPECT_EQ(frame.direction.x, 0.0f);
+        EXPECT_EQ(frame.direction.y, 0.0f);
+        EXPECT_EQ(frame.direction.z, -1.0f);
+    }
 }
 
 struct Question {
