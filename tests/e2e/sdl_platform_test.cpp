@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -137,7 +138,7 @@ class SdlPlatformTest : public ::testing::Test {
         std::vector<PlatformEvent> input;
         for (const PlatformEvent& event : events(span)) {
             if (event.kind != EventKind::size && event.kind != EventKind::activate &&
-                event.kind != EventKind::close) {
+                event.kind != EventKind::focus && event.kind != EventKind::close) {
                 input.push_back(event);
             }
         }
@@ -167,9 +168,9 @@ class SdlPlatformTest : public ::testing::Test {
 };
 
 std::string describe(const std::vector<PlatformEvent>& events) {
-    static const char* const names[] = {"keyDown",     "keyUp",      "systemKeyDown",
-                                        "systemKeyUp", "buttonDown", "buttonUp",
-                                        "size",        "activate",   "close"};
+    static const char* const names[] = {"keyDown",    "keyUp",    "systemKeyDown", "systemKeyUp",
+                                        "buttonDown", "buttonUp", "size",          "activate",
+                                        "focus",      "close"};
     std::string text;
     for (const PlatformEvent& event : events) {
         text += std::string(names[static_cast<int>(event.kind)]) + " " + std::to_string(event.key) +
@@ -331,6 +332,8 @@ TEST_F(SdlPlatformTest, KeysArriveByVirtualKeyCode) {
         {"Next", VK_NEXT, false},
         {"KP_Add", VK_ADD, false},
         {"KP_Subtract", VK_SUBTRACT, false},
+        {"equal", VK_OEM_PLUS, false},
+        {"minus", VK_OEM_MINUS, false},
         {"space", VK_SPACE, false},
         {"BackSpace", VK_BACK, false},
         {"Escape", VK_ESCAPE, false},
@@ -481,6 +484,16 @@ TEST_F(SdlPlatformTest, FocusChangesAreNotActivation) {
     std::vector<PlatformEvent> gained = events(700ms);
     for (const PlatformEvent& event : lost) EXPECT_NE(event.kind, EventKind::activate);
     for (const PlatformEvent& event : gained) EXPECT_NE(event.kind, EventKind::activate);
+
+    // They arrive as focus events of their own, the last of each telling the new state.
+    auto lastFocus = [](const std::vector<PlatformEvent>& taken) {
+        auto found = std::find_if(taken.rbegin(), taken.rend(), [](const PlatformEvent& event) {
+            return event.kind == EventKind::focus;
+        });
+        return found == taken.rend() ? -1 : static_cast<int>(found->focused);
+    };
+    EXPECT_EQ(lastFocus(lost), 0) << describe(lost);
+    EXPECT_EQ(lastFocus(gained), 1) << describe(gained);
 }
 
 TEST_F(SdlPlatformTest, CloseBoxIsAClose) {
