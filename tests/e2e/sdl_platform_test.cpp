@@ -13,6 +13,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -462,10 +463,17 @@ TEST_F(SdlPlatformTest, ResizeGivesTheNewClientSize) {
 
 TEST_F(SdlPlatformTest, HiddenWindowIsInactiveUntilShownAgain) {
     openWindow();
+    // Only the activation events: unmapping and mapping also move the focus.
+    auto activations = [](const std::vector<PlatformEvent>& taken) {
+        std::vector<PlatformEvent> found;
+        std::copy_if(taken.begin(), taken.end(), std::back_inserter(found),
+                     [](const PlatformEvent& event) { return event.kind == EventKind::activate; });
+        return found;
+    };
     run("xdotool windowunmap --sync " + id);
-    std::vector<PlatformEvent> hidden = events(500ms);
+    std::vector<PlatformEvent> hidden = activations(events(500ms));
     run("xdotool windowmap --sync " + id);
-    std::vector<PlatformEvent> shown = events(500ms);
+    std::vector<PlatformEvent> shown = activations(events(500ms));
 
     ASSERT_FALSE(hidden.empty());
     EXPECT_EQ(hidden.back().kind, EventKind::activate);
