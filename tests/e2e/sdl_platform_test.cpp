@@ -227,6 +227,19 @@ TEST_F(SdlPlatformTest, ContextIsDoubleBufferedWithDepthAndDrawsIntoTheWindow) {
     EXPECT_EQ(pixel[2], 0);
 }
 
+TEST_F(SdlPlatformTest, SwapIntervalNeedsAContext) {
+    EXPECT_FALSE(sdl.setSwapInterval(1));
+    openWindow(64, 48);
+    // Whether the driver lets the interval be chosen is its own affair; either answer leaves
+    // the window presenting.
+    sdl.setSwapInterval(0);
+    sdl.setSwapInterval(1);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    sdl.swapBuffers();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(SdlPlatformTest, AnyColourDepthGivesAWindowWithAContext) {
     for (int colorBits : {16, 24, 32, 15, 8, 1, 0, -5, 17, 99, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(colorBits);
@@ -248,6 +261,7 @@ TEST_F(SdlPlatformTest, SizesNoWindowCanHaveFailWithoutAWindow) {
     for (auto [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         EXPECT_FALSE(sdl.createWindow(testTitle, width, height, false, {}));
+        EXPECT_FALSE(sdl.lastError().empty());  // the reason for the line on standard error
         EXPECT_FALSE(sdl.acquireDeviceContext());
         EXPECT_EQ(sdl.choosePixelFormat({}), 0);
         EXPECT_FALSE(sdl.createRenderContext());
