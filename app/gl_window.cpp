@@ -2,7 +2,10 @@
 // Each step that fails undoes what was built and tells the user why.
 #include "app/gl_window.h"
 
+#include <string>
+
 #include "app/scene_hosting.h"
+#include "core/settings.h"
 
 GlWindow glWindow;
 
@@ -11,11 +14,17 @@ namespace {
 constexpr const char* errorCaption = "ERROR";
 
 // Steps that fail after the window was asked for tear down first, so the message is seen
-// on the desktop's own display mode.
-bool failAfterTeardown(const char* text) {
+// on the desktop's own display mode. The cause goes with the message's line on standard error.
+bool failAfterTeardown(const char* text, const std::string& cause) {
     destroyGlWindow();
-    showMessage(text, errorCaption, MessageIcon::exclamation);
+    showMessage(text, errorCaption, MessageIcon::exclamation, MessageOwner::none, cause);
     return false;
+}
+
+// The platform's reason for the step that just failed, taken before the teardown, whose own
+// steps may leave reasons of their own.
+bool failStep(const char* text) {
+    return failAfterTeardown(text, platform().lastError());
 }
 
 const char* displayChangeText(DisplayChange result) {
@@ -74,7 +83,8 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     glWindow.fullscreen = fullscreen;
 
     if (!system.registerWindowClass()) {
-        showMessage("Chyba pri registracii triedy okna.", errorCaption, MessageIcon::exclamation);
+        showMessage("Chyba pri registracii triedy okna.", errorCaption, MessageIcon::exclamation,
+                    MessageOwner::none, system.lastError());
         return false;
     }
     if (glWindow.fullscreen) {
@@ -86,26 +96,25 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     // request goes with the window; the platform sizes the client area to width x height.
     const PixelFormatRequest& format = pixelFormatFor(colorBits);
     if (!system.createWindow(title, width, height, glWindow.fullscreen, format)) {
-        return failAfterTeardown("Chyba pri tvorbe okna.");
+        return failStep("Chyba pri tvorbe okna.");
     }
     glWindow.windowHandle = true;
 
     if (!system.acquireDeviceContext()) {
-        return failAfterTeardown("Nejde vytvorit GL Device Context.");
+        return failStep("Nejde vytvorit GL Device Context.");
     }
     glWindow.deviceContext = true;
 
     int formatIndex = system.choosePixelFormat(format);
-    if (formatIndex == 0) return failAfterTeardown("Nejde nájst PixelFormat.");
-    if (!system.setPixelFormat(formatIndex))
-        return failAfterTeardown("Nejde nastavit PixelFormat.");
+    if (formatIndex == 0) return failStep("Nejde nájst PixelFormat.");
+    if (!system.setPixelFormat(formatIndex)) return failStep("Nejde nastavit PixelFormat.");
 
     if (!system.createRenderContext()) {
-        return failAfterTeardown("Nejde vytvorit GL Rendering Context.");
+        return failStep("Nejde vytvorit GL Rendering Context.");
     }
     glWindow.renderContext = true;
     if (!system.makeContextCurrent()) {
-        return failAfterTeardown("Nejde aktivovat GL Rendering Context.");
+        return failStep("Nejde aktivovat GL Rendering Context.");
     }
 
     system.showWindow();
@@ -113,8 +122,11 @@ bool createGlWindow(const char* title, int width, int height, int colorBits, boo
     // showing and focusing a window sends, which not every platform delivers.
     glWindow.active = true;
     system.showCursor(false);
-    // The loaders have already shown their own messages; this one says the start stopped.
-    if (!buildScene()) return failAfterTeardown("Chyba pri vytvarani sceny.");
+    // A driver that does not let the interval be set keeps its own; that is no failure.
+    system.setSwapInterval(settings.vsync ? 1 : 0);
+    // The loaders have already shown their own messages and named their files; this one says
+    // the start stopped, and a platform reason left over from an earlier step is no cause.
+    if (!buildScene()) return failAfterTeardown("Chyba pri vytvarani sceny.", {});
     return true;
 }
 

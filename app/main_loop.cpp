@@ -103,12 +103,14 @@ int runProgram() {
     // Output to a reader that went away fails quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     setLoadProgressHandler(answerDuringLoad);
+    // A start that fails, at the first window or at an F1 rebuild, ends with this status; the
+    // failure has shown its message (and its line on standard error) and undone its work.
+    constexpr int failedStart = 1;
     if (readSettings()) askFullscreenQuestion();
-    // A failed creation has shown its message and undone its work.
-    if (!createWindowIn(settings.fullscreen)) return 0;
+    if (!createWindowIn(settings.fullscreen)) return failedStart;
 
     int exitCode = 0;
-    if (!runLoop(exitCode)) return 0;
+    if (!runLoop(exitCode)) return failedStart;
 
     destroyScene();
     destroyGlWindow();

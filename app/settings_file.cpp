@@ -55,6 +55,13 @@ void applyLanguage(int number) {
     if (number == 1) settings.english = false;
 }
 
+// 1 waits for the display's refresh at every present, 0 does not; any other number changes
+// nothing, as with the language.
+void applyVsync(int number) {
+    if (number == 0) settings.vsync = false;
+    if (number == 1) settings.vsync = true;
+}
+
 void applySetting(const char* key, const char* value, bool& askFullscreen) {
     int number = toInt(value);
     if (std::strcmp(key, "width") == 0) {
@@ -67,6 +74,8 @@ void applySetting(const char* key, const char* value, bool& askFullscreen) {
         applyFullscreen(value, askFullscreen);
     } else if (std::strcmp(key, "language") == 0) {
         applyLanguage(number);
+    } else if (std::strcmp(key, "vsync") == 0) {
+        applyVsync(number);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/gl_window.h"
 #include "app/scene_hosting.h"
+#include "core/input_focus.h"
 #include "core/input_state.h"
 #include "core/virtual_keys.h"
 
@@ -18,6 +19,15 @@ void setKey(int key, bool down) {
     } else {
         inputState.release(key);
     }
+}
+
+// The pointer is the camera's only while the window has the focus and is shown; each time it
+// comes back, the camera is told to re-centre it before measuring motion again.
+void changeInputFocus(bool focused, bool minimized) {
+    bool held = inputFocus.pointerHeld();
+    inputFocus.focused = focused;
+    inputFocus.minimized = minimized;
+    if (!held && inputFocus.pointerHeld()) ++inputFocus.returns;
 }
 
 // Only the two buttons the table has entries for.
@@ -47,6 +57,10 @@ void windowProcedure(const PlatformEvent& event) {
         case EventKind::activate:
             // Losing the focus without being minimised keeps the frames running.
             glWindow.active = !event.minimized;
+            changeInputFocus(inputFocus.focused, event.minimized);
+            break;
+        case EventKind::focus:
+            changeInputFocus(event.focused, inputFocus.minimized);
             break;
         case EventKind::close:
             // The window is not destroyed here: the loop's teardown does that.

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "core/input_focus.h"
 #include "core/input_state.h"
-#include "core/settings.h"
 #include "core/vector_math.h"
 #include "core/virtual_keys.h"
 #include "platform/platform.h"
@@ -19,14 +19,6 @@ constexpr float unitsPerSecond = 5.0f;        // flying speed
 constexpr float slowUnitsPerSecond = 1.0f;    // flying speed with Shift
 constexpr float turnPerPixel = 0.005f;        // mouse look, independent of the frame rate
 constexpr float keyTurnPerUnitOfStep = 0.3f;  // arrow and Page keys, scaled by the step
-
-// The centre point of the mouse look, in screen pixels, halves rounded down to whole pixels.
-int centreX() {
-    return settings.width / 2;
-}
-int centreY() {
-    return settings.height / 2;
-}
 
 // The length of one frame's movement. A frame rate that is zero, negative or not a number
 // would give an infinite or meaningless step, so such a frame does not move the camera at all;
@@ -40,7 +32,38 @@ float stepFor(float frameRate, bool slow) {
 
 Camera::Camera() {
     reset();
-    platform().setCursorPosition(centreX(), centreY());
+    pointerReturns = inputFocus.returns;
+    if (inputFocus.pointerHeld()) centrePointer();
+}
+
+// The centre point of the mouse look is the middle of the window's client area as it is now,
+// in screen pixels (halves rounded down), so it follows every move and resize of the window.
+void Camera::centrePointer() {
+    platform().windowCentre(centreX, centreY);
+    platform().setCursorPosition(centreX, centreY);
+}
+
+// The pointer's offset from the centre point, as yaw and lift, and the pointer put back. The
+// pointer is the camera's only while the window has the focus and is not minimised; otherwise
+// it is left alone and gives no turn. After the pointer comes back to the window, or once the
+// centre point has moved with the window, it is first put at the centre and this frame turns
+// nothing, so the view does not jump by where the pointer happened to be. A pointer at rest is
+// not put back: there is nothing to undo.
+void Camera::readPointer(float& yaw, float& lift) {
+    if (!inputFocus.pointerHeld()) return;
+    int x = 0;
+    int y = 0;
+    platform().windowCentre(x, y);
+    if (pointerReturns != inputFocus.returns || x != centreX || y != centreY) {
+        pointerReturns = inputFocus.returns;
+        centrePointer();
+        return;
+    }
+    platform().cursorPosition(x, y);
+    if (x == centreX && y == centreY) return;
+    platform().setCursorPosition(centreX, centreY);
+    yaw = static_cast<float>(x - centreX) * turnPerPixel;
+    lift = static_cast<float>(y - centreY) * turnPerPixel;
 }
 
 void Camera::reset() {
@@ -109,13 +132,9 @@ void Camera::update(float frameRate) {
     if (inputState.down(VK_INSERT)) move(step, 0.0f, 0.0f);
     if (inputState.down(VK_DELETE)) move(-step, 0.0f, 0.0f);
 
-    // Mouse look: the cursor's offset from the centre point, then back to the centre.
-    int cursorX = 0;
-    int cursorY = 0;
-    platform().cursorPosition(cursorX, cursorY);
-    platform().setCursorPosition(centreX(), centreY());
-    float yaw = static_cast<float>(cursorX - centreX()) * turnPerPixel;
-    float lift = static_cast<float>(cursorY - centreY()) * turnPerPixel;
+    float yaw = 0.0f;
+    float lift = 0.0f;
+    readPointer(yaw, lift);
 
     // Page Down tilts the view up, Page Up down; Page Down wins when both are held.
     if (inputState.down(VK_NEXT)) {

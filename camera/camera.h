@@ -7,7 +7,7 @@
 
 class Camera {
   public:
-    Camera();  // reset pose, cursor put at the centre point
+    Camera();  // reset pose, cursor put at the centre point while the program holds it
 
     void reset();
     void move(float alongRight, float alongUp, float alongDirection);
@@ -24,4 +24,12 @@ class Camera {
     Vector3 direction;
     Vector3 up;     // kept equal to right x direction
     Vector3 right;  // only ever rotated about the world y axis, so it stays horizontal
+
+  private:
+    void centrePointer();
+    void readPointer(float& yaw, float& lift);
+
+    int centreX = 0;  // the centre point the pointer was last put at, in screen pixels
+    int centreY = 0;
+    unsigned pointerReturns = 0;  // the InputFocus returns seen so far
 };

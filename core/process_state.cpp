@@ -1,4 +1,5 @@
 // The single instances of the process-wide records.
+#include "core/input_focus.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/load_progress.h"
@@ -6,6 +7,7 @@
 
 Settings settings;
 InputState inputState;
+InputFocus inputFocus;
 int loadFailed = 0;
 
 namespace {

@@ -8,6 +8,7 @@ struct Settings {
     int colorBits = 16;  // colour depth of the fullscreen mode and of the pixel format
     bool fullscreen = true;
     bool english = true;  // texts in English (true) or Slovak (false); Ctrl+L flips it
+    bool vsync = true;    // present with the display's refresh (true) or as fast as possible
 };
 
 extern Settings settings;

@@ -27,3 +27,5 @@ inline constexpr int VK_SUBTRACT = 109;  // keypad minus
 inline constexpr int VK_F1 = 112;
 inline constexpr int VK_F10 = 121;
 inline constexpr int VK_F12 = 123;
+inline constexpr int VK_OEM_PLUS = 187;   // the main row's = / + key
+inline constexpr int VK_OEM_MINUS = 189;  // the main row's - key

@@ -1,21 +1,25 @@
-// The screenshot: the configured picture size read back from the frame, written top row first
-// as headerless RGB into the first free screenNN.raw of the working directory.
+// The screenshot: the window's client area read back from the frame and written, top row
+// first, twice under the first free number of the working directory: as headerless RGB in
+// screenNN.raw and as a PNG in screenNN.png, with the same pixels.
 #include "gfx/screenshot.h"
 
 #include <GL/gl.h>
+#include <png.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
-#include "core/settings.h"
+#include "platform/platform.h"
 
 namespace {
 
 constexpr std::size_t bytesPerPixel = 3;  // red, green, blue
-constexpr int lastNumber = 98;            // screen00.raw to screen98.raw
+constexpr int lastNumber = 98;            // screen00 to screen98
 
 using Buffer = std::unique_ptr<std::uint8_t[]>;
 
@@ -41,23 +45,30 @@ void reverseRows(const std::uint8_t* bottomUp, std::uint8_t* topDown, std::size_
     }
 }
 
-bool fileOpens(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
+// Whether anything (a file, a folder, a link, even one that points nowhere or that cannot be
+// read) has the name. Only a name that does not exist at all is free.
+bool nameTaken(const char* name) {
+    struct stat status;
+    return lstat(name, &status) == 0;
 }
 
-// The first name whose file cannot be opened; screen98.raw when all of them can.
-void chooseName(char (&name)[16]) {
+struct ScreenshotNames {
+    char raw[16];
+    char png[16];
+};
+
+// The first number for which neither file exists, so that the two files of a screenshot keep
+// one number; number 98 when every number is taken, whose files are then overwritten.
+void chooseNames(ScreenshotNames& names) {
     for (int number = 0; number <= lastNumber; ++number) {
-        std::snprintf(name, sizeof name, "screen%02d.raw", number);
-        if (!fileOpens(name)) return;
+        std::snprintf(names.raw, sizeof names.raw, "screen%02d.raw", number);
+        std::snprintf(names.png, sizeof names.png, "screen%02d.png", number);
+        if (!nameTaken(names.raw) && !nameTaken(names.png)) return;
     }
 }
 
 // A write that fails part-way removes the file, so no truncated screenshot is left behind.
-void writeFile(const char* name, const std::uint8_t* bytes, std::size_t size) {
+void writeRaw(const char* name, const std::uint8_t* bytes, std::size_t size) {
     std::FILE* file = std::fopen(name, "wb");
     if (file == nullptr) return;
     bool written = std::fwrite(bytes, 1, size, file) == size;
@@ -65,14 +76,33 @@ void writeFile(const char* name, const std::uint8_t* bytes, std::size_t size) {
     if (!written) std::remove(name);
 }
 
+// libpng's simplified writer: 8-bit RGB rows, top row first, as the raw file holds them.
+void writePng(const char* name, const std::uint8_t* topDown, int width, int height,
+              std::size_t rowBytes) {
+    if (rowBytes > static_cast<std::size_t>(std::numeric_limits<png_int_32>::max())) return;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    bool written = png_image_write_to_file(&image, name, 0, topDown,
+                                           static_cast<png_int_32>(rowBytes), nullptr) != 0;
+    png_image_free(&image);
+    if (!written) std::remove(name);
+}
+
 }  // namespace
 
 void saveScreenshot() {
-    // There is no range check on the settings: a size that is not positive has no picture.
-    if (settings.width <= 0 || settings.height <= 0) return;
+    // The picture is the client area as it is now; a client with no pixels has no picture.
+    int width = 0;
+    int height = 0;
+    platform().clientSize(width, height);
+    if (width <= 0 || height <= 0) return;
     // In size_t: 3 x width x height overflows int long before the limits of int are reached.
-    std::size_t rowBytes = bytesPerPixel * static_cast<std::size_t>(settings.width);
-    std::size_t rows = static_cast<std::size_t>(settings.height);
+    std::size_t rowBytes = bytesPerPixel * static_cast<std::size_t>(width);
+    std::size_t rows = static_cast<std::size_t>(height);
     if (rowBytes > SIZE_MAX / rows) return;
     std::size_t size = rowBytes * rows;
 
@@ -80,11 +110,12 @@ void saveScreenshot() {
     Buffer topDown = obtainBuffer(size);
     if (!bottomUp || !topDown) return;
 
-    readFrame(bottomUp.get(), settings.width, settings.height);
+    readFrame(bottomUp.get(), width, height);
     reverseRows(bottomUp.get(), topDown.get(), rowBytes, rows);
     bottomUp.reset();
 
-    char name[16];
-    chooseName(name);
-    writeFile(name, topDown.get(), size);
+    ScreenshotNames names;
+    chooseNames(names);
+    writeRaw(names.raw, topDown.get(), size);
+    writePng(names.png, topDown.get(), width, height, rowBytes);
 }

@@ -1,5 +1,5 @@
-// Saves the frame in the back buffer as the next free screenNN.raw (headerless RGB, top row
-// first, Settings.width x Settings.height) in the working directory.
+// Saves the frame in the back buffer at the window's current client size, top row first, as
+// the next free screenNN.raw (headerless RGB) and screenNN.png in the working directory.
 #pragma once
 
 void saveScreenshot();

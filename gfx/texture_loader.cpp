@@ -3,10 +3,13 @@
 #include "gfx/texture_loader.h"
 
 #include <GL/glu.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/platform.h"
@@ -90,8 +93,15 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
 
 }  // namespace
 
+// The box names the file; the line on standard error also says why, as far as the file's
+// access tells: a file that cannot be read, or one whose bytes are no image.
 void showImageLoadFailure(const char* path) {
-    showMessage("Chyba načítania obrázka.", path ? path : "", MessageIcon::error);
+    std::string cause;
+    if (path) {
+        cause = access(path, R_OK) == 0 ? "not an image that can be decoded" : std::strerror(errno);
+    }
+    showMessage("Chyba načítania obrázka.", path ? path : "", MessageIcon::error,
+                MessageOwner::none, cause);
 }
 
 TightRowAlignment::TightRowAlignment() {

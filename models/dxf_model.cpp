@@ -7,6 +7,7 @@
 #include "models/dxf_model.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,8 @@ DxfModel::DxfModel(const char* path) {
     // line end read alike.
     file = std::fopen(path, "r");
     if (!file) {
+        // No box of its own: only the line on standard error says which file stopped the start.
+        reportFailure(path, std::strerror(errno));
         loadFailed = 1;
         return;
     }

@@ -22,3 +22,7 @@ void showMessage(const char* text, const char* caption, MessageIcon icon, Messag
     std::fputc('\n', stderr);
     platform().messageBox(text, caption, icon, MessageButtons::ok, owner);
 }
+
+void reportFailure(const char* subject, const std::string& cause) {
+    std::fprintf(stderr, "lumevra: %s: %s\n", subject, cause.c_str());
+}

@@ -24,6 +24,7 @@ enum class EventKind {
     buttonUp,
     size,      // width, height: the new client size
     activate,  // minimized: the window was minimised (true) or is shown again (false)
+    focus,     // focused: the window gained (true) or lost (false) the input focus
     close,     // the user asked to close the window
 };
 
@@ -33,6 +34,7 @@ struct PlatformEvent {
     int width = 0;
     int height = 0;
     bool minimized = false;
+    bool focused = false;
 };
 
 // The pixel format the window's GL context is asked for.
@@ -68,6 +70,12 @@ class Platform {
     virtual void clientSize(int& width, int& height) = 0;
     virtual bool isFullscreen() = 0;  // the window covers a switched display
     virtual void swapBuffers() = 0;
+    // 1: each present waits for the display's refresh; 0: presents at once. False when the
+    // driver does not let the interval be set.
+    virtual bool setSwapInterval(int interval) = 0;
+    // Why the last window, context or video step failed, in the platform's own words (with no
+    // display: which one was tried); empty when there is nothing to add.
+    virtual std::string lastError() = 0;
 
     // Takes the next pending event without waiting; false when none is pending.
     virtual bool pollEvent(PlatformEvent& event) = 0;
@@ -79,6 +87,8 @@ class Platform {
     virtual void showCursor(bool visible) = 0;
     virtual void cursorPosition(int& x, int& y) = 0;
     virtual void setCursorPosition(int x, int y) = 0;
+    // The middle of the window's client area, in screen coordinates.
+    virtual void windowCentre(int& x, int& y) = 0;
 
     // Clocks: a high-resolution counter (false when there is none) and a millisecond clock
     // that wraps after about 49.7 days.
@@ -97,3 +107,6 @@ void setPlatform(Platform* implementation);
 // failure is not lost where box titles are not shown or no box can be seen at all.
 void showMessage(const char* text, const char* caption, MessageIcon icon = MessageIcon::none,
                  MessageOwner owner = MessageOwner::none, const std::string& detail = {});
+// A failure that has no box of its own: only the line "lumevra: <subject>: <cause>" on
+// standard error.
+void reportFailure(const char* subject, const std::string& cause);

@@ -9,7 +9,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/virtual_keys.h"
 
@@ -28,6 +30,12 @@ bool onVisibleDisplay() {
     if (!driver) return false;
     bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     return !invisible || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+}
+
+// An environment variable as the failure text shows it.
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? "\"" + std::string(value) + "\"" : "unset";
 }
 
 // ---- Window and GL context ----------------------------------------------------------------
@@ -69,6 +77,7 @@ constexpr KeyCode namedKeys[] = {
     {SDLK_HOME, VK_HOME},       {SDLK_LEFT, VK_LEFT},     {SDLK_UP, VK_UP},
     {SDLK_RIGHT, VK_RIGHT},     {SDLK_DOWN, VK_DOWN},     {SDLK_INSERT, VK_INSERT},
     {SDLK_DELETE, VK_DELETE},   {SDLK_KP_PLUS, VK_ADD},   {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_EQUALS, VK_OEM_PLUS}, {SDLK_PLUS, VK_OEM_PLUS}, {SDLK_MINUS, VK_OEM_MINUS},
 };
 
 // Letters by their upper-case ASCII code, digits by theirs. The key's symbol decides first, as
@@ -152,15 +161,34 @@ SdlPlatform::~SdlPlatform() {
 // come before the first window and after the last, and the screen saver stays off throughout.
 bool SdlPlatform::videoReady() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // With neither display named, probing the drivers finds nothing to show a window on and
+    // lets the display libraries print their own complaints; the user can still name a driver
+    // (SDL_VIDEODRIVER, a console one for instance) to have it tried.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        reportNoDisplay("neither is set");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reportNoDisplay(SDL_GetError());
+        return false;
+    }
     if (!onVisibleDisplay()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        reportNoDisplay("only an invisible video driver is available");
         return false;
     }
     SDL_DisableScreenSaver();
     SDL_StopTextInput();  // keys only; no text composition
     SDL_SetEventFilter(dropKeyReleases, this);
     return true;
+}
+
+// Kept as SDL's error text, so lastError names the displays that were tried.
+void SdlPlatform::reportNoDisplay(const std::string& reason) {
+    std::string tried = "no display could be opened (DISPLAY=" + environment("DISPLAY") +
+                        ", WAYLAND_DISPLAY=" + environment("WAYLAND_DISPLAY") + "): " + reason;
+    SDL_SetError("%s", tried.c_str());
 }
 
 bool SdlPlatform::registerWindowClass() {
@@ -207,9 +235,19 @@ void SdlPlatform::restoreDisplayMode() {
 
 bool SdlPlatform::createWindow(const char* title, int width, int height, bool fullscreen,
                                const PixelFormatRequest& format) {
-    if (!videoReady() || window) return false;
+    // SDL keeps its last error text even after later calls succeed; each step that can fail
+    // starts clean, so lastError tells of this step only.
+    SDL_ClearError();
+    if (!videoReady()) return false;
+    if (window) {
+        SDL_SetError("a window exists already");
+        return false;
+    }
     // SDL would make a one-pixel window of a size below one; there is no such window to make.
-    if (width < 1 || height < 1) return false;
+    if (width < 1 || height < 1) {
+        SDL_SetError("no window has a client area of %d x %d pixels", width, height);
+        return false;
+    }
 
     setGlAttributes(format, false);
     window = makeWindow(title, width, height, fullscreen);
@@ -274,12 +312,14 @@ bool SdlPlatform::setPixelFormat(int format) {
 }
 
 bool SdlPlatform::createRenderContext() {
+    SDL_ClearError();
     if (!window || context) return false;
     context = SDL_GL_CreateContext(window);
     return context != nullptr;
 }
 
 bool SdlPlatform::makeContextCurrent() {
+    SDL_ClearError();
     return window && context && SDL_GL_MakeCurrent(window, context) == 0;
 }
 
@@ -313,6 +353,15 @@ bool SdlPlatform::isFullscreen() {
 
 void SdlPlatform::swapBuffers() {
     if (window) SDL_GL_SwapWindow(window);
+}
+
+bool SdlPlatform::setSwapInterval(int interval) {
+    return context && SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+std::string SdlPlatform::lastError() {
+    const char* text = SDL_GetError();
+    return text ? text : "";
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -405,6 +454,11 @@ bool SdlPlatform::translateWindowEvent(const SDL_Event& from, PlatformEvent& to)
             to.kind = EventKind::activate;
             to.minimized = false;
             return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            to.kind = EventKind::focus;
+            to.focused = from.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            return true;
         case SDL_WINDOWEVENT_CLOSE:
             to.kind = EventKind::close;
             return true;
@@ -479,6 +533,19 @@ void SdlPlatform::setCursorPosition(int x, int y) {
         if (atX == x && atY == y) return;
     }
     startVirtualCursor(x, y);
+}
+
+// SDL's window position and size are in screen coordinates, as the cursor's are.
+void SdlPlatform::windowCentre(int& x, int& y) {
+    x = 0;
+    y = 0;
+    if (!window) return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    x += width / 2;
+    y += height / 2;
 }
 
 // Relative mouse mode reports motion without moving any pointer; the motion gathered before

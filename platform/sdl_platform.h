@@ -34,6 +34,8 @@ class SdlPlatform : public Platform {
     void clientSize(int& width, int& height) override;
     bool isFullscreen() override;
     void swapBuffers() override;
+    bool setSwapInterval(int interval) override;
+    std::string lastError() override;
 
     bool pollEvent(PlatformEvent& event) override;
 
@@ -43,6 +45,7 @@ class SdlPlatform : public Platform {
     void showCursor(bool visible) override;
     void cursorPosition(int& x, int& y) override;
     void setCursorPosition(int x, int y) override;
+    void windowCentre(int& x, int& y) override;
 
     bool counterFrequency(std::int64_t& ticksPerSecond) override;
     std::int64_t counter() override;
@@ -59,6 +62,7 @@ class SdlPlatform : public Platform {
     };
 
     bool videoReady();
+    static void reportNoDisplay(const std::string& reason);
     SDL_Window* makeWindow(const char* title, int width, int height, bool fullscreen);
     bool enterFullscreen(int width, int height);
     bool findDisplayMode(int width, int height);

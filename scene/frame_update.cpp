@@ -74,8 +74,9 @@ void advanceRotationAngles(float frameRate) {
 
 void changeGlassDistance(float& glassDistance, float frameRate) {
     float step = perFrame(glassDistancePerSecond, rateDivisor(frameRate));
-    if (down(VK_ADD)) glassDistance += step;
-    if (down(VK_SUBTRACT)) glassDistance -= step;
+    // The main row's = / + and - keys do what the keypad's do, for keyboards without a keypad.
+    if (down(VK_ADD) || down(VK_OEM_PLUS)) glassDistance += step;
+    if (down(VK_SUBTRACT) || down(VK_OEM_MINUS)) glassDistance -= step;
 }
 
 void toggleDisplayModes(bool& wireframe, bool& lightingOn) {

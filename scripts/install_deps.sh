@@ -18,6 +18,7 @@ pc:sdl2 libsdl2-dev
 pc:gl libgl-dev
 pc:glu libglu1-mesa-dev
 pc:libjpeg libjpeg-dev
+pc:libpng libpng-dev
 "
 test_pieces="$build_pieces
 pc:osmesa libosmesa6-dev

@@ -75,6 +75,29 @@ TEST_F(GlWindowTest, CreationBuildsEverythingAndTheScene) {
     EXPECT_NE(currentScene, nullptr);
 }
 
+TEST_F(GlWindowTest, VsyncSettingSetsTheSwapIntervalAndARefusalIsNoFailure) {
+    struct Interval {
+        bool vsync;
+        bool refused;
+        int interval;
+    };
+    const Interval cases[] = {{true, false, 1}, {false, false, 0}, {true, true, -1}};
+    for (const Interval& expected : cases) {
+        SCOPED_TRACE(std::to_string(expected.vsync) + (expected.refused ? " refused" : ""));
+        resetShellState();
+        RecordingPlatform platform;
+        settings.vsync = expected.vsync;
+        if (expected.refused) platform.failing = {"setSwapInterval 1"};
+
+        EXPECT_TRUE(createGlWindow("Lumevra", 800, 600, 16, false));
+
+        EXPECT_EQ(platform.swapInterval, expected.interval);
+        EXPECT_TRUE(platform.boxes.empty());
+        destroyScene();
+        destroyGlWindow();
+    }
+}
+
 struct StepFailure {
     const char* step;
     const char* text;

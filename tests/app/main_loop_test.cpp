@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/gl_window.h"
+#include "app/scene_hosting.h"
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/virtual_keys.h"
@@ -233,6 +234,48 @@ TEST_F(MainLoopTest, FramesRunOnlyWhileNotMinimised) {
     EXPECT_EQ(markerKept, (std::vector<bool>{true, true, false, false}));
 }
 
+TEST_F(MainLoopTest, WithoutTheFocusThePointerIsLeftAloneAndItsReturnTurnsNothing) {
+    directory.writeSettings("fullscreen=n\n");
+    struct Seen {
+        int warps;
+        int cursorX, cursorY;
+        Vector3 direction;
+    };
+    std::vector<Seen> seen;  // at the end of each frame after the first
+    int warpsAtFocusLoss = 0;
+    p.onSwap = [&] {
+        if (p.swapCount > 1) {
+            seen.push_back({p.cursorWarps, p.cursorX, p.cursorY, currentScene->camera->direction});
+        }
+        if (p.swapCount == 1) {
+            warpsAtFocusLoss = p.cursorWarps;
+            p.changeFocus(false);
+            p.cursorX = 700;  // the pointer goes to another window
+            p.cursorY = 500;
+        }
+        if (p.swapCount == 3) p.changeFocus(true);
+        if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    ASSERT_EQ(seen.size(), 3u);
+    for (int frame : {0, 1}) {  // two frames without the focus
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(seen[frame].warps, warpsAtFocusLoss);
+        EXPECT_EQ(seen[frame].cursorX, 700);
+        EXPECT_EQ(seen[frame].cursorY, 500);
+    }
+    // Back: the pointer is put at the window's centre and the view has not turned.
+    EXPECT_EQ(seen[2].cursorX, 400);
+    EXPECT_EQ(seen[2].cursorY, 300);
+    for (const Seen& frame : seen) {
+        EXPECT_EQ(frame.direction.x, 0.0f);
+        EXPECT_EQ(frame.direction.y, 0.0f);
+        EXPECT_EQ(frame.direction.z, -1.0f);
+    }
+}
+
 struct Question {
     const char* name;
     std::optional<std::string> file;
@@ -282,21 +325,21 @@ TEST_F(MainLoopTest, FullscreenQuestionInItsLanguage) {
     }
 }
 
-TEST_F(MainLoopTest, FailedStartEndsWithZeroAndNoFrame) {
+TEST_F(MainLoopTest, FailedStartEndsWithOneAndNoFrame) {
     directory.writeSettings("fullscreen=n\n");
     p.failing = {"createWindow"};
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 0);
     EXPECT_EQ(p.boxCount("Chyba pri tvorbe okna."), 1);
 }
 
-TEST_F(MainLoopTest, SceneThatFailsAtStartEndsWithZero) {
+TEST_F(MainLoopTest, SceneThatFailsAtStartEndsWithOne) {
     WorkDirectory withoutData;
     withoutData.writeSettings("fullscreen=n\n");
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 0);
     ASSERT_FALSE(p.boxes.empty());
@@ -312,7 +355,7 @@ TEST_F(MainLoopTest, DataRemovedBeforeF1EndsAfterTheSceneMessage) {
         p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
     };
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 2);
     ASSERT_FALSE(p.boxes.empty());
@@ -322,7 +365,7 @@ TEST_F(MainLoopTest, DataRemovedBeforeF1EndsAfterTheSceneMessage) {
     EXPECT_EQ(p.contextsCreated, p.contextsDeleted);
 }
 
-TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
+TEST_F(MainLoopTest, FailedRebuildEndsWithOneAndNothingLeft) {
     directory.writeSettings("fullscreen=n\n");
     p.onSwap = [&] {
         if (p.swapCount != 1) return;
@@ -330,7 +373,7 @@ TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
         p.failing = {"createRenderContext"};
     };
 
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1);
 
     EXPECT_EQ(p.swapCount, 2);
     EXPECT_EQ(p.boxCount("Nejde vytvorit GL Rendering Context."), 1);
@@ -342,3 +385,103 @@ TEST_F(MainLoopTest, FailedRebuildEndsWithZeroAndNothingLeft) {
 }
 
 }  // namespace
+
+// Lines of `text`, each without its line feed.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct StartFailure {
+    const char* name;
+    const char* failingStep;   // scripted platform failure, or null
+    const char* platformText;  // what the platform gives as its reason
+    const char* removedFile;   // data file taken away, or null
+    std::vector<std::string> lines;
+};
+
+TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCause) {
+    const std::vector<StartFailure> failures = {
+        {"no display",
+         "registerWindowClass",
+         "no display could be opened (DISPLAY=unset, WAYLAND_DISPLAY=unset): no video device",
+         nullptr,
+         {"lumevra: ERROR: Chyba pri registracii triedy okna. (no display could be opened "
+          "(DISPLAY=unset, WAYLAND_DISPLAY=unset): no video device)"}},
+        {"GL context refused",
+         "createRenderContext",
+         "GLXBadFBConfig",
+         nullptr,
+         {"lumevra: ERROR: Nejde vytvorit GL Rendering Context. (GLXBadFBConfig)"}},
+        {"no window", "createWindow", "", nullptr, {"lumevra: ERROR: Chyba pri tvorbe okna."}},
+        {"glass image",
+         nullptr,
+         nullptr,
+         "stained.bmp",
+         {"lumevra: data/stained.bmp: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"light image",
+         nullptr,
+         nullptr,
+         "svetlo.jpg",
+         {"lumevra: Error: Unable to load JPG File!",
+          "lumevra: data/svetlo.jpg: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"font",
+         nullptr,
+         nullptr,
+         "font.bmp",
+         {"lumevra: data/font.bmp: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"room",
+         nullptr,
+         nullptr,
+         "steny.dxf",
+         {"lumevra: data/steny.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"first solid",
+         nullptr,
+         nullptr,
+         "6kriz.dxf",
+         {"lumevra: data/6kriz.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"last solid",
+         nullptr,
+         nullptr,
+         "Icosahedron_20.dxf",
+         {"lumevra: data/Icosahedron_20.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"teapot texture",
+         nullptr,
+         nullptr,
+         "porcelain.jpg",
+         {"lumevra: Error: Unable to load JPG File!",
+          "lumevra: data/porcelain.jpg: Chyba načítania obrázka. (No such file or directory)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+    };
+    for (const StartFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        resetShellState();
+        WorkDirectory work{true};
+        work.writeSettings("fullscreen=n\n");
+        if (failure.removedFile) std::filesystem::remove(work.path / "data" / failure.removedFile);
+        LoopPlatform platform;
+        if (failure.failingStep) platform.failing = {failure.failingStep};
+        if (failure.platformText) platform.errorText = failure.platformText;
+
+        testing::internal::CaptureStderr();
+        int status = runProgram();
+        std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(platform.swapCount, 0);
+        EXPECT_EQ(linesOf(errors), failure.lines);
+    }
+}

@@ -142,4 +142,29 @@ TEST(SettingsFile, LineSplitKeepsCarriageReturnInTheValue) {
     std::fclose(file);
 }
 
+TEST(SettingsFile, VsyncTakesZeroAndOneAndIgnoresOtherValues) {
+    struct VsyncCase {
+        const char* file;
+        bool vsync;
+    };
+    const VsyncCase cases[] = {
+        {"", true},
+        {"vsync = 0\n", false},
+        {"VSync=0\r\n", false},
+        {"vsync=0\nvsync=1\n", true},
+        {"vsync=0\nvsync=2\n", false},
+        {"vsync=0\nvsync=on\n", false},
+    };
+    for (const VsyncCase& expected : cases) {
+        SCOPED_TRACE(expected.file);
+        WorkDirectory directory;
+        directory.writeSettings(expected.file);
+        settings = Settings{};
+
+        readSettings();
+
+        EXPECT_EQ(settings.vsync, expected.vsync);
+    }
+}
+
 }  // namespace

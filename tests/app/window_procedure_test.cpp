@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/gl_window.h"
+#include "core/input_focus.h"
 #include "core/input_state.h"
 #include "core/virtual_keys.h"
 #include "tests/app/platform_events.h"
@@ -121,6 +122,43 @@ TEST_F(WindowProcedureTest, OnlyMinimisingMakesTheWindowInactive) {
     // Losing the focus arrives as an activation without minimising.
     windowProcedure(activation(false));
     EXPECT_TRUE(glWindow.active);
+}
+
+// Hands every event the test platform has queued to the window procedure, as the loop does.
+void dispatchQueued(TestPlatform& platform) {
+    PlatformEvent event;
+    while (platform.pollEvent(event)) windowProcedure(event);
+}
+
+TEST_F(WindowProcedureTest, PointerIsHeldOnlyWithTheFocusAndNotMinimisedAndEachReturnCounts) {
+    EXPECT_TRUE(inputFocus.pointerHeld());
+
+    p.changeFocus(false);
+    dispatchQueued(p);
+    EXPECT_FALSE(inputFocus.pointerHeld());
+    EXPECT_TRUE(glWindow.active);  // the frames go on without the focus
+    p.changeFocus(true);
+    dispatchQueued(p);
+    EXPECT_TRUE(inputFocus.pointerHeld());
+    EXPECT_EQ(inputFocus.returns, 1u);
+
+    // Minimised, then the focus goes and comes back: the pointer returns only once the
+    // window is shown again.
+    p.events = {activation(true)};
+    p.changeFocus(false);
+    p.changeFocus(true);
+    dispatchQueued(p);
+    EXPECT_FALSE(inputFocus.pointerHeld());
+    EXPECT_EQ(inputFocus.returns, 1u);
+    p.events = {activation(false)};
+    dispatchQueued(p);
+    EXPECT_TRUE(inputFocus.pointerHeld());
+    EXPECT_EQ(inputFocus.returns, 2u);
+
+    // A repeated gain is no new return.
+    p.changeFocus(true);
+    dispatchQueued(p);
+    EXPECT_EQ(inputFocus.returns, 2u);
 }
 
 TEST_F(WindowProcedureTest, ClosePostsOneQuitMessageWithCodeZero) {

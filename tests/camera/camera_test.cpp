@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/input_focus.h"
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/vector_math.h"
@@ -29,15 +30,20 @@ class CameraTest : public ::testing::Test {
     CameraTest() {
         settings = Settings{};
         inputState = InputState{};
-        platform.makeOffscreenContext(8, 8);
+        inputFocus = InputFocus{};
+        // The window at the top left corner of the screen, with the configured client size.
+        platform.makeOffscreenContext(800, 600);
         glMatrixMode(GL_MODELVIEW);
     }
-    ~CameraTest() override { inputState = InputState{}; }
+    ~CameraTest() override {
+        inputState = InputState{};
+        inputFocus = InputFocus{};
+    }
 
-    // The cursor as the user left it before the frame, relative to the centre point.
+    // The cursor as the user left it before the frame, relative to the window's centre.
     void moveCursorBy(int dx, int dy) {
-        platform.cursorX = settings.width / 2 + dx;
-        platform.cursorY = settings.height / 2 + dy;
+        platform.cursorX = platform.windowX + platform.clientWidth / 2 + dx;
+        platform.cursorY = platform.windowY + platform.clientHeight / 2 + dy;
     }
 
     TestPlatform platform;
@@ -129,14 +135,117 @@ TEST_F(CameraTest, MouseMotionTurnsAndTheCursorReturnsToTheCentre) {
 }
 
 TEST_F(CameraTest, OddWindowWidthKeepsAStillMouseStill) {
-    settings.width = 801;
-    settings.height = 601;
+    platform.clientWidth = 801;
+    platform.clientHeight = 601;
     Camera camera;
     EXPECT_EQ(platform.cursorX, 400);
     EXPECT_EQ(platform.cursorY, 300);
     camera.update(50.0f);
     expectVector(camera.direction, 0, 0, -1);
     EXPECT_EQ(platform.cursorX, 400);
+}
+
+TEST_F(CameraTest, CentrePointIsTheMiddleOfTheWindowWhereverItIs) {
+    platform.windowX = 100;
+    platform.windowY = 50;
+    platform.clientWidth = 640;
+    platform.clientHeight = 480;
+    Camera camera;
+    EXPECT_EQ(platform.cursorX, 420);
+    EXPECT_EQ(platform.cursorY, 290);
+
+    moveCursorBy(100, 0);
+    camera.update(50.0f);
+    expectVector(camera.direction, std::sin(std::atan(0.5f)), 0, -std::cos(std::atan(0.5f)));
+    EXPECT_EQ(platform.cursorX, 420);
+    EXPECT_EQ(platform.cursorY, 290);
+}
+
+TEST_F(CameraTest, PointerAtRestIsNotPutBack) {
+    Camera camera;
+    int warps = platform.cursorWarps;
+    for (int frame = 0; frame < 3; ++frame) camera.update(50.0f);
+    EXPECT_EQ(platform.cursorWarps, warps);
+    expectVector(camera.direction, 0, 0, -1);
+
+    moveCursorBy(10, 0);
+    camera.update(50.0f);
+    EXPECT_EQ(platform.cursorWarps, warps + 1);
+}
+
+struct PointerLoss {
+    const char* name;
+    bool focused;
+    bool minimized;
+};
+
+TEST_F(CameraTest, WithoutTheFocusOrMinimisedThePointerIsNeitherReadNorMoved) {
+    const PointerLoss losses[] = {
+        {"focus lost", false, false}, {"minimised", true, true}, {"both", false, true}};
+    for (const PointerLoss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        inputFocus = InputFocus{};
+        Camera camera;
+        int warps = platform.cursorWarps;
+        inputFocus.focused = loss.focused;
+        inputFocus.minimized = loss.minimized;
+
+        moveCursorBy(200, -150);
+        camera.update(50.0f);
+        camera.update(50.0f);
+
+        expectVector(camera.direction, 0, 0, -1);
+        EXPECT_EQ(platform.cursorWarps, warps);
+        EXPECT_EQ(platform.cursorX, 600);
+        EXPECT_EQ(platform.cursorY, 150);
+    }
+}
+
+TEST_F(CameraTest, PointerComingBackIsCentredBeforeItTurnsTheView) {
+    Camera camera;
+    inputFocus.focused = false;
+    moveCursorBy(300, 200);  // used elsewhere meanwhile
+    camera.update(50.0f);
+
+    inputFocus.focused = true;
+    ++inputFocus.returns;
+    camera.update(50.0f);
+    expectVector(camera.direction, 0, 0, -1);  // no jump by where the pointer came back
+    EXPECT_EQ(platform.cursorX, 400);
+    EXPECT_EQ(platform.cursorY, 300);
+
+    moveCursorBy(100, 0);  // motion after the return turns as always
+    camera.update(50.0f);
+    expectVector(camera.direction, std::sin(std::atan(0.5f)), 0, -std::cos(std::atan(0.5f)));
+}
+
+TEST_F(CameraTest, CameraMadeWithoutTheFocusLeavesThePointerUntilItComesBack) {
+    inputFocus.focused = false;
+    platform.cursorX = 5;
+    Camera camera;
+    EXPECT_EQ(platform.cursorWarps, 0);
+    EXPECT_EQ(platform.cursorX, 5);
+
+    inputFocus.focused = true;
+    ++inputFocus.returns;
+    camera.update(50.0f);
+    expectVector(camera.direction, 0, 0, -1);
+    EXPECT_EQ(platform.cursorX, 400);
+}
+
+TEST_F(CameraTest, ResizedWindowMovesTheCentrePointWithoutAJump) {
+    Camera camera;
+    platform.clientWidth = 1000;  // the pointer still rests at the old centre, x = 400
+    platform.clientHeight = 700;
+    camera.update(50.0f);
+    expectVector(camera.direction, 0, 0, -1);
+    EXPECT_EQ(platform.cursorX, 500);
+    EXPECT_EQ(platform.cursorY, 350);
+
+    moveCursorBy(0, 100);
+    camera.update(50.0f);
+    EXPECT_LT(camera.direction.y, -0.4f);  // measured from the new centre
+    EXPECT_EQ(platform.cursorY, 350);
 }
 
 TEST_F(CameraTest, ArrowAndPageKeysTurnByTheStep) {

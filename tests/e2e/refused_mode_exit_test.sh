@@ -1,6 +1,6 @@
 #!/bin/bash
 # The refused fullscreen mode answered No: "Program se uzavrie." in a box captioned ERROR, then
-# the program ends with exit status 0 without ever showing its window.
+# the program ends with exit status 1 without ever showing its window.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_start_xvfb
 e2e_workdir
@@ -15,5 +15,5 @@ e2e_answer Chyba Escape
 no_window
 e2e_answer ERROR Return
 e2e_wait_exit
-[ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after No"
+[ "$e2e_status" = 1 ] || e2e_fail "exit status $e2e_status after No"
 no_window

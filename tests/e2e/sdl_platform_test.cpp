@@ -13,11 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,7 +192,7 @@ class SdlPlatformTest : public ::testing::Test {
         std::vector<PlatformEvent> input;
         for (const PlatformEvent& event : events(span)) {
             if (event.kind != EventKind::size && event.kind != EventKind::activate &&
-                event.kind != EventKind::close) {
+                event.kind != EventKind::focus && event.kind != EventKind::close) {
                 input.push_back(event);
             }
         }
@@ -219,9 +222,9 @@ class SdlPlatformTest : public ::testing::Test {
 };
 
 std::string describe(const std::vector<PlatformEvent>& events) {
-    static const char* const names[] = {"keyDown",     "keyUp",      "systemKeyDown",
-                                        "systemKeyUp", "buttonDown", "buttonUp",
-                                        "size",        "activate",   "close"};
+    static const char* const names[] = {"keyDown",    "keyUp",    "systemKeyDown", "systemKeyUp",
+                                        "buttonDown", "buttonUp", "size",          "activate",
+                                        "focus",      "close"};
     std::string text;
     for (const PlatformEvent& event : events) {
         text += std::string(names[static_cast<int>(event.kind)]) + " " + std::to_string(event.key) +
@@ -277,6 +280,19 @@ TEST_F(SdlPlatformTest, ContextIsDoubleBufferedWithDepthAndDrawsIntoTheWindow) {
     EXPECT_EQ(pixel[2], 0);
 }
 
+TEST_F(SdlPlatformTest, SwapIntervalNeedsAContext) {
+    EXPECT_FALSE(sdl.setSwapInterval(1));
+    openWindow(64, 48);
+    // Whether the driver lets the interval be chosen is its own affair; either answer leaves
+    // the window presenting.
+    sdl.setSwapInterval(0);
+    sdl.setSwapInterval(1);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    sdl.swapBuffers();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(SdlPlatformTest, AnyColourDepthGivesAWindowWithAContext) {
     for (int colorBits : {16, 24, 32, 15, 8, 1, 0, -5, 17, 99, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(colorBits);
@@ -298,6 +314,7 @@ TEST_F(SdlPlatformTest, SizesNoWindowCanHaveFailWithoutAWindow) {
     for (auto [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         EXPECT_FALSE(sdl.createWindow(testTitle, width, height, false, {}));
+        EXPECT_FALSE(sdl.lastError().empty());  // the reason for the line on standard error
         EXPECT_FALSE(sdl.acquireDeviceContext());
         EXPECT_EQ(sdl.choosePixelFormat({}), 0);
         EXPECT_FALSE(sdl.createRenderContext());
@@ -383,6 +400,8 @@ TEST_F(SdlPlatformTest, KeysArriveByVirtualKeyCode) {
         {"Next", VK_NEXT, false},
         {"KP_Add", VK_ADD, false},
         {"KP_Subtract", VK_SUBTRACT, false},
+        {"equal", VK_OEM_PLUS, false},
+        {"minus", VK_OEM_MINUS, false},
         {"space", VK_SPACE, false},
         {"BackSpace", VK_BACK, false},
         {"Escape", VK_ESCAPE, false},
@@ -511,10 +530,17 @@ TEST_F(SdlPlatformTest, ResizeGivesTheNewClientSize) {
 
 TEST_F(SdlPlatformTest, HiddenWindowIsInactiveUntilShownAgain) {
     openWindow();
+    // Only the activation events: unmapping and mapping also move the focus.
+    auto activations = [](const std::vector<PlatformEvent>& taken) {
+        std::vector<PlatformEvent> found;
+        std::copy_if(taken.begin(), taken.end(), std::back_inserter(found),
+                     [](const PlatformEvent& event) { return event.kind == EventKind::activate; });
+        return found;
+    };
     run("xdotool windowunmap --sync " + id);
-    std::vector<PlatformEvent> hidden = events(500ms);
+    std::vector<PlatformEvent> hidden = activations(events(500ms));
     run("xdotool windowmap --sync " + id);
-    std::vector<PlatformEvent> shown = events(500ms);
+    std::vector<PlatformEvent> shown = activations(events(500ms));
 
     ASSERT_FALSE(hidden.empty());
     EXPECT_EQ(hidden.back().kind, EventKind::activate);
@@ -533,6 +559,16 @@ TEST_F(SdlPlatformTest, FocusChangesAreNotActivation) {
     std::vector<PlatformEvent> gained = events(700ms);
     for (const PlatformEvent& event : lost) EXPECT_NE(event.kind, EventKind::activate);
     for (const PlatformEvent& event : gained) EXPECT_NE(event.kind, EventKind::activate);
+
+    // They arrive as focus events of their own, the last of each telling the new state.
+    auto lastFocus = [](const std::vector<PlatformEvent>& taken) {
+        auto found = std::find_if(taken.rbegin(), taken.rend(), [](const PlatformEvent& event) {
+            return event.kind == EventKind::focus;
+        });
+        return found == taken.rend() ? -1 : static_cast<int>(found->focused);
+    };
+    EXPECT_EQ(lastFocus(lost), 0) << describe(lost);
+    EXPECT_EQ(lastFocus(gained), 1) << describe(gained);
 }
 
 TEST_F(SdlPlatformTest, CloseBoxIsAClose) {

@@ -1,19 +1,21 @@
 // Screenshots in a working directory of their own: the first free name, the exact size and
-// top-row-first order of the configured picture, and no file when the write fails.
+// top-row-first order of the client area, the PNG beside the raw file with the same pixels,
+// and no file when a write fails.
 #include "gfx/screenshot.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "tests/app/work_directory.h"
 #include "tests/support/core_state.h"
 #include "tests/support/test_platform.h"
@@ -23,15 +25,42 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string nameOf(int number) {
+std::string nameOf(int number, const char* extension = "raw") {
     char name[16];
-    std::snprintf(name, sizeof name, "screen%02d.raw", number);
+    std::snprintf(name, sizeof name, "screen%02d.%s", number, extension);
     return name;
+}
+
+std::string pngOf(int number) {
+    return nameOf(number, "png");
 }
 
 Bytes readFile(const std::string& name) {
     std::ifstream file(name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+// The PNG's pixels as 8-bit RGB rows, top row first, and its size; empty when it does not
+// decode.
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    Bytes pixels;
+};
+
+Decoded readPng(const std::string& name) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    Decoded decoded;
+    if (!png_image_begin_read_from_file(&image, name.c_str())) return decoded;
+    image.format = PNG_FORMAT_RGB;
+    Bytes pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        decoded = {static_cast<int>(image.width), static_cast<int>(image.height), pixels};
+    }
+    png_image_free(&image);
+    return decoded;
 }
 
 // Every pixel of its own colour: red from x, green from y.
@@ -73,10 +102,8 @@ class ScreenshotTest : public ::testing::Test {
   protected:
     void SetUp() override { resetCoreState(); }
 
-    // A frame of the configured size with the pattern drawn into it.
+    // A frame with a client area of the given size and the pattern drawn into it.
     Bytes drawFrame(int width, int height) {
-        settings.width = width;
-        settings.height = height;
         p.makeOffscreenContext(width, height);
         Bytes pixels = patternBottomUp(width, height);
         drawPixels(pixels, width, height);
@@ -94,6 +121,7 @@ TEST_F(ScreenshotTest, FileHoldsTheFrameTopRowFirstAtItsExactSize) {
     for (Size size : {Size{5, 3}, Size{1366, 2}, Size{7, 1}}) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         fs::remove(nameOf(0));
+        fs::remove(pngOf(0));
         Bytes pixels = drawFrame(size.width, size.height);
 
         saveScreenshot();
@@ -136,57 +164,102 @@ TEST_F(ScreenshotTest, NameIsTheFirstFreeOne) {
         {"gap at the start", {1, 2, 3}, 0},
         {"all present: the last is overwritten", allNumbers(), 98},
     };
+    // Each case once with raw files present, once with PNG files: either takes its number.
     drawFrame(4, 2);
-    for (const NameCase& nameCase : cases) {
-        SCOPED_TRACE(nameCase.name);
-        for (const auto& entry : fs::directory_iterator(directory.path)) {
-            if (entry.is_regular_file()) fs::remove(entry.path());
-        }
-        for (int number : nameCase.present) directory.write(nameOf(number), "old");
-
-        saveScreenshot();
-
-        EXPECT_EQ(readFile(nameOf(nameCase.expected)).size(), 3u * 4 * 2);
-        for (int number : nameCase.present) {
-            if (number != nameCase.expected) {
-                EXPECT_EQ(readFile(nameOf(number)).size(), 3u);
+    for (const char* present : {"raw", "png"}) {
+        for (const NameCase& nameCase : cases) {
+            SCOPED_TRACE(std::string(nameCase.name) + ", " + present + " files");
+            for (const auto& entry : fs::directory_iterator(directory.path)) {
+                if (entry.is_regular_file()) fs::remove(entry.path());
             }
+            for (int number : nameCase.present) directory.write(nameOf(number, present), "old");
+
+            saveScreenshot();
+
+            EXPECT_EQ(readFile(nameOf(nameCase.expected)).size(), 3u * 4 * 2);
+            EXPECT_EQ(readPng(pngOf(nameCase.expected)).width, 4);
+            for (int number : nameCase.present) {
+                if (number != nameCase.expected) {
+                    EXPECT_EQ(readFile(nameOf(number, present)).size(), 3u);
+                }
+            }
+            EXPECT_FALSE(fs::exists(nameOf(99)));
+            EXPECT_FALSE(fs::exists(pngOf(99)));
         }
-        EXPECT_FALSE(fs::exists(nameOf(99)));
     }
 }
 
-TEST_F(ScreenshotTest, ClientSmallerThanConfiguredStillGivesTheConfiguredSize) {
-    drawFrame(8, 4);
-    settings.width = 16;
-    settings.height = 10;
-
-    saveScreenshot();
-
-    EXPECT_EQ(readFile(nameOf(0)).size(), 3u * 16 * 10);
-}
-
-TEST_F(ScreenshotTest, WriteThatFailsLeavesNoFile) {
-    drawFrame(64, 64);
-    for (int number = 0; number < 98; ++number) directory.write(nameOf(number), "old");
-    fs::create_symlink("/dev/full", nameOf(98));  // opens, but every write fails
-
-    saveScreenshot();
-
-    EXPECT_FALSE(fs::exists(fs::symlink_status(nameOf(98))));
-    EXPECT_EQ(readFile(nameOf(97)).size(), 3u);
-}
-
-TEST_F(ScreenshotTest, SizeThatIsNotPositiveWritesNothing) {
+TEST_F(ScreenshotTest, NameThatExistsButCannotBeOpenedIsTaken) {
     drawFrame(4, 2);
-    for (int width : {-4, 4}) {
-        settings.width = width;
-        settings.height = -width;
+    // A link into a folder that does not exist: the name is there, yet no open reaches a file.
+    fs::create_symlink(directory.path / "gone" / "away", nameOf(0));
+
+    saveScreenshot();
+    saveScreenshot();
+
+    EXPECT_TRUE(fs::is_symlink(nameOf(0)));
+    EXPECT_FALSE(fs::exists(pngOf(0)));
+    EXPECT_EQ(readFile(nameOf(1)).size(), 3u * 4 * 2);
+    EXPECT_EQ(readFile(nameOf(2)).size(), 3u * 4 * 2);
+}
+
+TEST_F(ScreenshotTest, AfterAResizeThePictureIsTheNewClientAreaInBothFiles) {
+    struct Resize {
+        int width, height;
+    };
+    drawFrame(8, 4);
+    for (Resize size : {Resize{13, 6}, Resize{5, 2}}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        fs::remove(nameOf(0));
+        fs::remove(pngOf(0));
+        p.resizeClient(size.width, size.height);
+        Bytes pixels = patternBottomUp(size.width, size.height);
+        drawPixels(pixels, size.width, size.height);
+
+        saveScreenshot();
+
+        Bytes raw = readFile(nameOf(0));
+        EXPECT_EQ(raw, rowsReversed(pixels, size.width, size.height));
+        Decoded png = readPng(pngOf(0));
+        EXPECT_EQ(png.width, size.width);
+        EXPECT_EQ(png.height, size.height);
+        EXPECT_EQ(png.pixels, raw);
+    }
+}
+
+TEST_F(ScreenshotTest, WriteThatFailsLeavesNoFileAndTheOtherFileWhole) {
+    for (const char* failing : {"raw", "png"}) {
+        SCOPED_TRACE(failing);
+        for (const auto& entry : fs::directory_iterator(directory.path)) {
+            fs::remove(entry.path());
+        }
+        Bytes pixels = drawFrame(64, 64);
+        for (int number = 0; number < 98; ++number) directory.write(nameOf(number), "old");
+        fs::create_symlink("/dev/full", nameOf(98, failing));  // opens, but every write fails
+
+        saveScreenshot();
+
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nameOf(98, failing))));
+        EXPECT_EQ(readFile(nameOf(97)).size(), 3u);
+        if (std::string(failing) == "raw") {
+            EXPECT_EQ(readPng(pngOf(98)).pixels, rowsReversed(pixels, 64, 64));
+        } else {
+            EXPECT_EQ(readFile(nameOf(98)), rowsReversed(pixels, 64, 64));
+        }
+    }
+}
+
+TEST_F(ScreenshotTest, ClientWithoutPixelsWritesNothing) {
+    drawFrame(4, 2);
+    for (int width : {0, 4}) {
+        p.clientWidth = width;
+        p.clientHeight = 2 - width / 2;
 
         saveScreenshot();
     }
 
     EXPECT_FALSE(fs::exists(nameOf(0)));
+    EXPECT_FALSE(fs::exists(pngOf(0)));
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ struct DistanceCase {
     float expected;  // from 8
 };
 
-TEST_F(FrameUpdate, KeypadChangesTheGlassDistanceByTwoPerSecond) {
+TEST_F(FrameUpdate, KeypadAndMainRowKeysChangeTheGlassDistanceByTwoPerSecond) {
     const DistanceCase cases[] = {
         {"plus", {VK_ADD}, 100.0f, 8.02f},
         {"minus", {VK_SUBTRACT}, 100.0f, 7.98f},
@@ -149,6 +149,11 @@ TEST_F(FrameUpdate, KeypadChangesTheGlassDistanceByTwoPerSecond) {
         {"both cancel", {VK_ADD, VK_SUBTRACT}, 100.0f, 8.0f},
         {"long frame, far below zero", {VK_SUBTRACT}, 0.1f, -12.0f},
         {"zero rate: no change", {VK_ADD}, 0.0f, 8.0f},
+        {"main-row plus", {VK_OEM_PLUS}, 100.0f, 8.02f},
+        {"main-row minus", {VK_OEM_MINUS}, 100.0f, 7.98f},
+        {"main-row minus with Shift", {VK_OEM_MINUS, VK_SHIFT}, 100.0f, 7.99f},
+        {"main-row plus and keypad minus cancel", {VK_OEM_PLUS, VK_SUBTRACT}, 100.0f, 8.0f},
+        {"both pluses are one plus", {VK_ADD, VK_OEM_PLUS}, 100.0f, 8.02f},
     };
     for (const DistanceCase& c : cases) {
         float distance = 8.0f;

@@ -89,7 +89,7 @@ TEST_F(MissingFile, AStartUpFileMissingEndsTheProgramAfterItsMessages) {
         resetProcessState();
         platform.boxes.clear();
         platform.swapCount = 0;
-        EXPECT_EQ(runWithout(c.missing), 0);
+        EXPECT_EQ(runWithout(c.missing), 1);
         expectBoxes(platform, c.boxes);
         EXPECT_EQ(platform.swapCount, 0);  // no frame was presented
         EXPECT_EQ(currentScene, nullptr);

@@ -336,7 +336,7 @@ TEST_F(SceneTest, HDarkensTheHelpBandAndFillsItWithText) {
     EXPECT_EQ(inputState.keys['H'], 1);  // held, not a toggle
 
     int darkened = 0, text = 0, band = 0;
-    for (int y = 201; y < 555; ++y) {
+    for (int y = 121; y < 555; ++y) {
         for (int x = 0; x < screenWidth; ++x, ++band) {
             Rgb before = plain.at(x, y), after = help.at(x, y);
             Rgb expected = {before[0] * 4 / 10, before[1] * 4 / 10, before[2] * 4 / 10};
@@ -349,10 +349,54 @@ TEST_F(SceneTest, HDarkensTheHelpBandAndFillsItWithText) {
     EXPECT_GT(darkened, band * 8 / 10);
     EXPECT_GT(text, 5000);
     // Above and below the band nothing changes.
-    for (int y : {150, 190, 565}) {
+    for (int y : {60, 110, 565}) {
         for (int x = 100; x < screenWidth; x += 7) {
             EXPECT_FALSE(differs(plain.at(x, y), help.at(x, y), 2)) << x << ", " << y;
         }
+    }
+}
+
+// The columns of the band where the help's text shows, bright above the darkened scene.
+struct TextColumns {
+    int left = screenWidth;
+    int right = -1;
+};
+
+TextColumns helpTextColumns(const Picture& plain, const Picture& help) {
+    TextColumns columns;
+    for (int y = 129; y < 555; ++y) {
+        for (int x = 0; x < screenWidth; ++x) {
+            Rgb before = plain.at(x, y), after = help.at(x, y);
+            if (after[0] + after[1] + after[2] >
+                (before[0] + before[1] + before[2]) * 4 / 10 + 150) {
+                columns.left = std::min(columns.left, x);
+                columns.right = std::max(columns.right, x);
+            }
+        }
+    }
+    return columns;
+}
+
+TEST_F(SceneTest, HelpTextKeepsTheSameMarginOnTheRightAsOnTheLeftInBothLanguages) {
+    modelIndex = noModel;
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Slovak");
+        settings.english = english;
+        settle();
+        Picture plain = picture();
+        inputState.keys['H'] = 1;
+        frame();
+        Picture help = picture();
+        inputState.keys['H'] = 0;
+
+        TextColumns columns = helpTextColumns(plain, help);
+        int leftMargin = columns.left;
+        int rightMargin = screenWidth - 1 - columns.right;
+        EXPECT_GE(leftMargin, 20);
+        EXPECT_LE(leftMargin, 24);
+        // The longest lines reach the right margin; filtering may blur their edge by a pixel.
+        EXPECT_GE(rightMargin, leftMargin - 1);
+        EXPECT_LE(rightMargin, leftMargin + 3);
     }
 }
 
@@ -370,7 +414,7 @@ TEST_F(SceneTest, CtrlLWhileHIsHeldSwitchesTheVisiblePanelAtOnce) {
     EXPECT_FALSE(scene->lightingOn);
     Difference change = difference(english, slovak);
     EXPECT_GT(change.count, 1000);
-    EXPECT_GE(change.bottom, 200);
+    EXPECT_GE(change.bottom, 120);
     EXPECT_LE(change.top, 555);
 }
 

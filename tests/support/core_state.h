@@ -2,6 +2,7 @@
 // each case of a table) starts like a fresh process.
 #pragma once
 
+#include "core/input_focus.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
@@ -9,5 +10,6 @@
 inline void resetCoreState() {
     settings = Settings{};
     inputState = InputState{};
+    inputFocus = InputFocus{};
     loadFailed = 0;
 }

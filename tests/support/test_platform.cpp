@@ -48,6 +48,13 @@ void TestPlatform::resizeClient(int width, int height) {
     events.push_back(event);
 }
 
+void TestPlatform::changeFocus(bool focused) {
+    PlatformEvent event;
+    event.kind = EventKind::focus;
+    event.focused = focused;
+    events.push_back(event);
+}
+
 void TestPlatform::bindBuffer() {
     // OSMesa needs a buffer of at least one pixel; a zero height still binds one row.
     int width = std::max(clientWidth, 1);
@@ -171,6 +178,16 @@ void TestPlatform::swapBuffers() {
     if (onSwap) onSwap();
 }
 
+bool TestPlatform::setSwapInterval(int interval) {
+    if (!step("setSwapInterval " + std::to_string(interval))) return false;
+    swapInterval = interval;
+    return true;
+}
+
+std::string TestPlatform::lastError() {
+    return errorText;
+}
+
 bool TestPlatform::pollEvent(PlatformEvent& event) {
     if (events.empty()) return false;
     event = events.front();
@@ -202,6 +219,12 @@ void TestPlatform::cursorPosition(int& x, int& y) {
 void TestPlatform::setCursorPosition(int x, int y) {
     cursorX = x;
     cursorY = y;
+    ++cursorWarps;
+}
+
+void TestPlatform::windowCentre(int& x, int& y) {
+    x = windowX + clientWidth / 2;
+    y = windowY + clientHeight / 2;
 }
 
 bool TestPlatform::counterFrequency(std::int64_t& ticksPerSecond) {

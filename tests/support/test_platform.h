@@ -53,6 +53,11 @@ class TestPlatform : public Platform {
     int cursorX = 0;
     int cursorY = 0;
     int cursorVisibility = 0;  // +1 per show, -1 per hide
+    int cursorWarps = 0;       // calls of setCursorPosition
+
+    // What lastError answers: the reason a scripted failure gives.
+    std::string errorText;
+    int swapInterval = -1;  // as last set; -1 while never set
 
     // The window as the shell left it.
     bool windowExists = false;
@@ -61,6 +66,8 @@ class TestPlatform : public Platform {
     PixelFormatRequest requestedFormat;
     int clientWidth = 0;
     int clientHeight = 0;
+    int windowX = 0;  // the client area's top left corner on the screen
+    int windowY = 0;
     // When set, a created window's client area gets this size instead of the asked one
     // (a screen too small for the window).
     int forcedClientWidth = 0;
@@ -74,6 +81,8 @@ class TestPlatform : public Platform {
     void makeOffscreenContext(int width, int height);
     // Changes the client size: the buffer follows and a size event is queued.
     void resizeClient(int width, int height);
+    // Queues the window's gain (true) or loss (false) of the input focus.
+    void changeFocus(bool focused);
     // The colour of one pixel of the drawing buffer, origin at the bottom left.
     std::array<std::uint8_t, 3> pixel(int x, int y) const;
     // Number of boxes whose text equals `text`.
@@ -98,12 +107,15 @@ class TestPlatform : public Platform {
     void clientSize(int& width, int& height) override;
     bool isFullscreen() override;
     void swapBuffers() override;
+    bool setSwapInterval(int interval) override;
+    std::string lastError() override;
     bool pollEvent(PlatformEvent& event) override;
     MessageAnswer messageBox(const char* text, const char* caption, MessageIcon icon,
                              MessageButtons buttons, MessageOwner owner) override;
     void showCursor(bool visible) override;
     void cursorPosition(int& x, int& y) override;
     void setCursorPosition(int x, int y) override;
+    void windowCentre(int& x, int& y) override;
     bool counterFrequency(std::int64_t& ticksPerSecond) override;
     std::int64_t counter() override;
     std::uint32_t milliseconds() override;

@@ -50,8 +50,9 @@ TEST(ShippedSettings, EveryKeyOnceWithItsStartValueUnderACommentLine) {
     const std::map<std::string, std::string> expected = {{"width", "800"},
                                                          {"height", "600"},
                                                          {"colorbit", "16"},
-                                                         {"fullscreen", "m"},
-                                                         {"language", "0"}};
+                                                         {"fullscreen", "n"},
+                                                         {"language", "0"},
+                                                         {"vsync", "1"}};
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const SettingsLine& line = lines[i];

@@ -14,7 +14,9 @@ std::string makeSettingsText() {
            "/ colorbit: bits per pixel of the fullscreen display mode and of the GL pixel format.\n"
            "colorbit = 16\n"
            "/ fullscreen: y starts fullscreen, n starts in a window, m asks at every start.\n"
-           "fullscreen = m\n"
+           "fullscreen = n\n"
            "/ language: 0 English, 1 Slovak, for the start-up question and the help (Ctrl+L).\n"
-           "language = 0\n";
+           "language = 0\n"
+           "/ vsync: 1 shows each frame with the display's refresh, 0 draws as fast as it can.\n"
+           "vsync = 1\n";
 }
