@@ -7,6 +7,7 @@
 #include "models/dxf_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,28 @@ float toFloat(double value) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
     if (std::abs(value) >= roundsToInfinity) return value > 0 ? infinity : -infinity;
     return static_cast<float>(value);
+}
+
+// The value strtod gives for `text`, found by the much faster std::from_chars for the plain
+// decimal numbers DXF files hold. Everything else strtod accepts and from_chars treats
+// otherwise (a leading '+', hexadecimal, infinities and NaN, values beyond the range of double,
+// text with no number) goes to strtod itself, so the result is the same in every case.
+double parseDouble(const char* text) {
+    const char* at = text;
+    while (*at == ' ' || (*at >= '\t' && *at <= '\r')) ++at;
+    const char* digits = at;
+    if (*at == '+')
+        digits = ++at;
+    else if (*at == '-')
+        ++digits;
+    bool decimal = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    bool hexadecimal = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (decimal && !hexadecimal) {
+        double value = 0.0;
+        auto result = std::from_chars(at, at + std::strlen(at), value);
+        if (result.ec == std::errc()) return value;
+    }
+    return std::strtod(text, nullptr);
 }
 
 Vector3 faceNormal(const std::array<Vector3, 4>& corners) {
@@ -89,20 +112,34 @@ DxfModel::~DxfModel() {
 int DxfModel::readLimited(char* text, int limit) {
     int count = 0;
     while (count < limit) {
-        int c = std::getc(file);
+        int c = nextByte();
         if (c == EOF) break;
-        if (c == '\r') {
-            int next = std::getc(file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, file);
-        }
+        if (c == '\r' && peekByte() == '\n') c = nextByte();
         text[count++] = static_cast<char>(c);
         if (c == '\n') break;
     }
     text[count] = '\0';
     return std::ferror(file) ? 0 : count;
+}
+
+// The file is taken in large blocks rather than a character at a time through the stream's
+// locking calls; lines are cut from the block in memory.
+bool DxfModel::refill() {
+    if (!file) return false;
+    if (buffer.empty()) buffer.resize(bufferSize);
+    bufferEnd = std::fread(buffer.data(), 1, buffer.size(), file);
+    bufferAt = 0;
+    return bufferEnd > 0;
+}
+
+int DxfModel::nextByte() {
+    if (bufferAt == bufferEnd && !refill()) return EOF;
+    return static_cast<unsigned char>(buffer[bufferAt++]);
+}
+
+int DxfModel::peekByte() {
+    if (bufferAt == bufferEnd && !refill()) return EOF;
+    return static_cast<unsigned char>(buffer[bufferAt]);
 }
 
 bool DxfModel::prematureEnd() {
@@ -136,7 +173,7 @@ bool DxfModel::readNumber(float& value) {
     char text[numberLimit + 1];
     value = 0.0f;
     if (readLimited(text, numberLimit) == 0) return prematureEnd();
-    value = toFloat(std::strtod(text, nullptr));
+    value = toFloat(parseDouble(text));
     return true;
 }
 
@@ -155,6 +192,8 @@ bool DxfModel::readLinesUntil(const char* first, const char* second) {
 void DxfModel::closeFile() {
     if (file) std::fclose(file);
     file = nullptr;
+    buffer = {};
+    bufferAt = bufferEnd = 0;
 }
 
 // ---- Entities ----

@@ -50,6 +50,9 @@ class DxfModel {
     bool readLine();
     bool readNumber(float& value);
     int readLimited(char* text, int limit);
+    bool refill();
+    int nextByte();
+    int peekByte();
     bool prematureEnd();
     bool lineIs(const char* word) const;
     bool readLinesUntil(const char* first, const char* second);
@@ -64,6 +67,10 @@ class DxfModel {
     void closeFile();
 
     std::FILE* file = nullptr;
-    char line[100] = {};  // the current line as readLine left it
-    int groupCode = 0;    // the value of the file's first line
+    static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
+    std::vector<char> buffer;                      // only while the file is open
+    size_t bufferAt = 0;                           // the next byte to read
+    size_t bufferEnd = 0;                          // the end of the bytes in the buffer
+    char line[100] = {};                           // the current line as readLine left it
+    int groupCode = 0;                             // the value of the file's first line
 };
