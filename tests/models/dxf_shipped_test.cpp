@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/load_failed.h"
 #include "models/dxf_model.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
+#include "tools/writers/dxf_writer.h"
+#include "tools/writers/file_bytes.h"
 
 namespace {
 
@@ -57,6 +61,41 @@ const Shipped shippedFiles[] = {
     {"data/steny.dxf", "wall.jpg:368:1 floor.bmp:130:1 ceiling.jpg:130:1", 10587418443368236165ull},
 };
 
+std::string pair(int code, const std::string& value) {
+    return std::to_string(code) + "\n" + value + "\n";
+}
+
+// The faces of a model's slot 0 as an exporter might write them: a comment head, the first
+// half as 3DFACEs with their corners in reverse code order behind a handle and a colour that
+// look like codes, the second half as a polyface mesh whose face records hide some edges.
+std::string rewrittenAsExporterForms(const DxfLayer& layer, const std::string& layerName) {
+    std::string text = pair(999, "written by a modelling tool " + std::string(120, '-')) +
+                       pair(0, "SECTION") + pair(2, "ENTITIES");
+    size_t half = layer.faces.size() / 2;
+    for (size_t n = 0; n < half; ++n) {
+        text += pair(0, "3DFACE") + pair(5, "10") + pair(8, layerName) + pair(62, "8");
+        for (int corner = 3; corner >= 0; --corner) {
+            const Vector3& c = layer.faces[n].corners[corner];
+            text += pair(10 + corner, dxfNumber(c.x)) + pair(20 + corner, dxfNumber(c.y)) +
+                    pair(30 + corner, dxfNumber(c.z));
+        }
+    }
+    text += pair(0, "POLYLINE") + pair(8, layerName) + pair(66, "1") + pair(70, "64");
+    int number = 0;
+    std::string records;
+    for (size_t n = half; n < layer.faces.size(); ++n) {
+        records += pair(0, "VERTEX") + pair(70, "128");
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vector3& c = layer.faces[n].corners[corner];
+            text += pair(0, "VERTEX") + pair(8, "0") + pair(10, dxfNumber(c.x)) +
+                    pair(20, dxfNumber(c.y)) + pair(30, dxfNumber(c.z)) + pair(70, "192");
+            ++number;
+            records += pair(71 + corner, std::to_string(corner % 2 ? -number : number));
+        }
+    }
+    return text + records + pair(0, "SEQEND") + pair(0, "ENDSEC") + pair(0, "EOF");
+}
+
 }  // namespace
 
 TEST(DxfShipped, EveryShippedFileReadsAsBefore) {
@@ -73,5 +112,25 @@ TEST(DxfShipped, EveryShippedFileReadsAsBefore) {
         EXPECT_EQ(layerSummary(model), file.layers);
         EXPECT_EQ(faceChecksum(model), file.checksum);
     }
+    loadFailed = 0;
+}
+
+TEST(DxfShipped, ASolidWrittenAsExportersWriteItReadsTheSame) {
+    TestPlatform platform;
+    platform.makeOffscreenContext(8, 8);
+    loadFailed = 0;
+    std::string data = (std::filesystem::current_path() / "data").string();
+    DxfModel shipped("data/Hexahedron_6.dxf");
+    std::string rewritten = rewrittenAsExporterForms(shipped.layers[0], "wood_bmp");
+    TemporaryDirectory directory{"dxf_shipped_"};
+    std::filesystem::create_directory_symlink(data, "data");
+    writeFileText("exported.dxf", rewritten);
+
+    DxfModel exported("exported.dxf");
+
+    EXPECT_EQ(loadFailed, 0);
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(layerSummary(exported), layerSummary(shipped));
+    EXPECT_EQ(faceChecksum(exported), faceChecksum(shipped));
     loadFailed = 0;
 }
