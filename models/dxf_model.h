@@ -1,5 +1,5 @@
-// A solid read from the 3DFACE entities of a DXF text file, sorted into at most 150 layers whose
-// names name their texture files, and its drawing in the three drawing modes.
+// A solid read from the 3DFACE entities and polyface meshes of a DXF text file, sorted into at most
+// 150 layers whose names name their texture files, and its drawing in the three drawing modes.
 #pragma once
 
 #include <GL/gl.h>
@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/vector.h"
@@ -46,24 +47,49 @@ class DxfModel {
     std::array<DxfLayer, dxfLayerSlots> layers;
 
   private:
+    // The vertices and face records of one polyface mesh, as read.
+    struct Polyface {
+        std::vector<Vector3> vertices;
+        std::vector<std::array<long, 4>> faces;  // codes 71 to 74; 0 where a code is missing
+    };
+
     bool readGroupCode();
     bool readLine();
     bool readNumber(float& value);
     int readLimited(char* text, int limit);
+    bool refill();
+    int nextByte();
+    int peekByte();
+    void skipRestOfLine();
+    bool skipComment();
     bool prematureEnd();
     bool lineIs(const char* word) const;
-    bool readLinesUntil(const char* first, const char* second);
 
     void scanEntities();
+    bool atEntityWord() const;
+    bool readUntilEntityWord();
     void readFace();
-    DxfLayer* namedLayerSlot();
+    void readPolyline();
+    bool readVertex(Polyface& mesh);
+    void storePolyfaceFace(DxfLayer& layer, const Polyface& mesh,
+                           const std::array<long, 4>& record);
+    bool skipValue(int code);
+    void storeFace(DxfLayer& layer, const DxfFace& face);
+    DxfLayer* namedLayerSlot(const char* text);
     DxfLayer* unnamedLayerSlot();
     void noRoomForLayers();
-    bool readCorners(DxfFace& face);
     void finish();
     void closeFile();
 
+    std::string fullPath;  // for the lines on standard error
     std::FILE* file = nullptr;
-    char line[100] = {};  // the current line as readLine left it
-    int groupCode = 0;    // the value of the file's first line
+    static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
+    std::vector<char> buffer;                      // only while the file is open
+    size_t bufferAt = 0;                           // the next byte to read
+    size_t bufferEnd = 0;                          // the end of the bytes in the buffer
+    char line[100] = {};                           // the current line as readLine left it
+    int groupCode = 0;                             // the value of the file's first line
+    bool lineEnded = false;                        // the last read took its line's line feed
+    std::uint32_t linesRead = 0;                   // line feeds taken so far
+    std::uint32_t facesStored = 0;
 };

@@ -209,10 +209,26 @@ TEST_F(DxfTest, NormalComesFromTheFirstThreeCorners) {
 TEST_F(DxfTest, ValueLinesReadAsDecimalNumbers) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
     const std::pair<const char*, float> cases[] = {
-        {"abc", 0},           {"", 0},
-        {"  -2.5e1xyz", -25}, {"1e39", infinity},
-        {"-1e39", -infinity}, {"3.4028235e38", 3.4028235e38f},
-        {"1e-50", 0},         {"+7", 7},
+        {"abc", 0},
+        {"", 0},
+        {"  -2.5e1xyz", -25},
+        {"1e39", infinity},
+        {"-1e39", -infinity},
+        {"3.4028235e38", 3.4028235e38f},
+        {"1e-50", 0},
+        {"+7", 7},
+        {"0x1p3", 8},
+        {"-0X.8", -0.5f},
+        {" \t+.25", 0.25f},
+        {"5.e1", 50},
+        {"1e400", infinity},
+        {"-1e-400", 0},
+        {"inf", infinity},
+        {"-Infinity", -infinity},
+        {".", 0},
+        {"+-1", 0},
+        {"1e+", 1},
+        {"0.1", 0.1f},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -390,6 +406,26 @@ TEST_F(DxfTest, OverlongFirstLineIsSplitAfterNineCharacters) {
     EXPECT_EQ(loadFailed, 0);
     expectBoxes(platform, {});
     EXPECT_EQ(model->layers[0].faceCount, 1u);
+}
+
+TEST_F(DxfTest, LineEndSplitAcrossTheFilesBlocksIsStillOneLineEnd) {
+    // The reader takes the file in blocks of 65,536 bytes; the carriage return of the layer
+    // line is the last byte of the first block and its line feed the first of the second.
+    const std::string faceHead = "0\r\n3DFACE\r\n8\r\n";
+    std::string text = "0\r\nSECTION\r\n";
+    while (text.size() < 65000) text += "5\r\n" + std::string(80, 'h') + "\r\n";
+    size_t filler = 65534 - text.size() - faceHead.size() - 5;
+    text += "5\r\n" + std::string(filler, 'h') + "\r\n" + faceHead + "L\r\n";
+    ASSERT_EQ(text.size(), 65537u);
+    std::string face = withCrLf(encodeDxfFace({"L", unitSquare()}));
+    text += face.substr(face.find("10\r\n")) + withCrLf(dxfEntitiesEnd());
+    auto model = load(text);
+
+    EXPECT_EQ(loadFailed, 0);
+    expectBoxes(platform, {});
+    EXPECT_STREQ(model->layers[0].name, "L");
+    ASSERT_EQ(model->layers[0].faceCount, 1u);
+    expectCorners(model->layers[0].faces[0], unitSquare());
 }
 
 TEST_F(DxfTest, LoneCarriageReturnStaysInTheLine) {
