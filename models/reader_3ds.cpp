@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/load_progress.h"
 #include "models/chunks_3ds.h"
 #include "models/model_3ds.h"
 #include "platform/platform.h"
@@ -25,6 +26,8 @@ constexpr std::uint32_t faceBytes = 8;      // a, b, c, face flags
 constexpr std::uint32_t texCoordBytes = 8;  // u, v floats
 constexpr std::uint32_t colourBytes = 3;    // red, green, blue
 constexpr int nameCharacters = name3dsSize - 1;
+// Chunk headers between two load-progress reports.
+constexpr std::uint32_t chunksPerProgressReport = 4096;
 // Real files nest about six levels deep; a file nesting deeper is skipped from there on, so
 // that a long chain of tiny chunks cannot exhaust the stack.
 constexpr int maxNesting = 32;
@@ -90,6 +93,9 @@ void Reader3ds::importFrom(Model3ds& model, ByteSource3ds& source, const char* p
     file = &source;
     ended = false;
     nesting = 0;
+    chunksRead = 0;
+    materialIndexByName.clear();
+    indexedMaterials = 0;
     ChunkInfo primary;
     current = &primary;
     readChunkHeader(primary);
@@ -274,21 +280,28 @@ void Reader3ds::readFaceList(MeshObject& object, ChunkInfo& chunk) {
     object.faceCount = static_cast<std::int32_t>(object.faces.size());
 }
 
-// The whole object takes the material of its last group; textured, once set, stays set.
+// The whole object takes the material of its last group: the first material of that name,
+// -1 when there is none; with no materials at all the index stays as it was. Textured, once
+// set, stays set.
 void Reader3ds::readFaceMaterial(Model3ds& model, MeshObject& object, ChunkInfo& chunk) {
     char name[name3dsSize];
     readNulString(name, chunk);
-    for (std::size_t i = 0; i < model.materials.size(); ++i) {
-        const MaterialInfo& material = model.materials[i];
-        if (std::strcmp(material.name, name) != 0) {
-            object.materialIndex = -1;
-            continue;
-        }
-        object.materialIndex = static_cast<std::int32_t>(i);
-        if (material.textureFile[0] != '\0') object.textured = 1;
-        break;
+    if (!model.materials.empty()) {
+        object.materialIndex = materialNamed(model, name);
+        if (object.materialIndex >= 0 && model.materials[object.materialIndex].textureFile[0])
+            object.textured = 1;
     }
     skipRest(chunk);
+}
+
+// Materials are complete by the time an object names one (a material entry holds no
+// objects), so those appended since the last call are added to the map once and for all.
+std::int32_t Reader3ds::materialNamed(const Model3ds& model, const char* name) {
+    for (; indexedMaterials < model.materials.size(); ++indexedMaterials)
+        materialIndexByName.try_emplace(model.materials[indexedMaterials].name,
+                                        static_cast<std::int32_t>(indexedMaterials));
+    auto found = materialIndexByName.find(name);
+    return found == materialIndexByName.end() ? -1 : found->second;
 }
 
 // The colour is the first three bytes of the first sub-chunk, whatever its id; a longer
@@ -302,6 +315,7 @@ void Reader3ds::readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk) {
 }
 
 void Reader3ds::readChunkHeader(ChunkInfo& chunk) {
+    if (++chunksRead % chunksPerProgressReport == 0) reportLoadProgress();
     std::uint8_t header[chunkHeaderBytes] = {};
     std::size_t got = ended ? 0 : file->read(header, chunkHeaderBytes);
     if (got < chunkHeaderBytes) ended = true;

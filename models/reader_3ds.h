@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class Model3ds;
@@ -88,7 +90,13 @@ class Reader3ds {
                                           std::uint32_t entryBytes);
     std::uint32_t readBytes(ChunkInfo& chunk, void* into, std::uint32_t size);
     void skipRest(ChunkInfo& chunk);
+    std::int32_t materialNamed(const Model3ds& model, const char* name);
 
-    bool ended = false;  // the source gave fewer bytes than asked: nothing more is read
-    int nesting = 0;     // levels of sub-chunk reading now open
+    bool ended = false;            // the source gave fewer bytes than asked: nothing more is read
+    int nesting = 0;               // levels of sub-chunk reading now open
+    std::uint32_t chunksRead = 0;  // headers read so far, for the load-progress report
+    // The first material of each name, for the materials read so far: indexedMaterials of
+    // them are in the map. Filled as face material groups ask, so each name is hashed once.
+    std::unordered_map<std::string, std::int32_t> materialIndexByName;
+    std::size_t indexedMaterials = 0;
 };

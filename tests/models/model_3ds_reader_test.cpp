@@ -209,6 +209,50 @@ TEST_F(Model3dsTest, LastGroupGivesTheMaterialAndTexturedStaysSet) {
               "objects [box v4 f2 t0 m0 x1] materials [Red 255,0,0 ] [Wood 0,0,255 wood.jpg]");
 }
 
+TEST_F(Model3dsTest, MaterialNamesAreMatchedAgainstTheMaterialsReadSoFar) {
+    const Material3dsSpec otherRed = {"Red", {9, 9, 9}, "wood.jpg"};
+    // The first material of a name wins; a material stored after the object is not known to
+    // it yet, but it is to the objects after it.
+    std::unique_ptr<Model3ds> model = readOnly(editorFile({
+        materialChunk3ds(red),
+        materialChunk3ds(otherRed),
+        meshObjectChunk3ds(squareMesh("early", "Wood")),
+        materialChunk3ds(wood),
+        meshObjectChunk3ds(squareMesh("late", "Wood")),
+        meshObjectChunk3ds(squareMesh("twin", "Red")),
+    }));
+
+    EXPECT_EQ(summary(*model),
+              "objects [early v4 f2 t4 m-1 x0] [late v4 f2 t4 m2 x1] [twin v4 f2 t4 m0 x0] "
+              "materials [Red 255,0,0 ] [Red 9,9,9 wood.jpg] [Wood 0,0,255 wood.jpg]");
+}
+
+TEST_F(Model3dsTest, ManyObjectsEachGetTheMaterialTheyName) {
+    const int count = 3000;
+    std::vector<Material3dsSpec> materials;
+    for (int i = 0; i < count; ++i)
+        materials.push_back({"M" + std::to_string(i),
+                             {static_cast<std::uint8_t>(i % 256), 0, 0},
+                             i % 3 == 0 ? "t.jpg" : ""});
+    // Object i names material (7 i) mod count, so the objects visit the materials in an
+    // order unlike the file's; every tenth names one that does not exist.
+    std::vector<Mesh3dsSpec> meshes;
+    for (int i = 0; i < count; ++i) {
+        std::string material = i % 10 == 9 ? "none" : "M" + std::to_string(7 * i % count);
+        meshes.push_back(squareMesh("o" + std::to_string(i), material));
+    }
+    std::unique_ptr<Model3ds> model = readOnly(encodeModel3ds(meshes, materials));
+
+    ASSERT_EQ(model->objectCount, count);
+    ASSERT_EQ(model->materialCount, count);
+    for (int i = 0; i < count; ++i) {
+        const MeshObject& object = model->objects[i];
+        int expected = i % 10 == 9 ? -1 : 7 * i % count;
+        ASSERT_EQ(object.materialIndex, expected) << object.name;
+        ASSERT_EQ(object.textured, expected >= 0 && expected % 3 == 0) << object.name;
+    }
+}
+
 // ---- Skipped chunks -----------------------------------------------------------------------
 
 TEST_F(Model3dsTest, SmoothingGroupsKeyframerAndOtherMaterialChunksAreSkipped) {
