@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "core/load_progress.h"
 #include "models/chunks_3ds.h"
+#include "models/file_report.h"
 #include "models/model_3ds.h"
 #include "platform/platform.h"
 
@@ -56,17 +58,26 @@ void fitIntoParent(ChunkInfo& chunk, std::uint32_t parentRemaining) {
 }
 
 // The message boxes of the reader: no owner, OK, no icon; the path is formatted into a
-// 256-character buffer, and a longer text is cut.
-void reportWithPath(const char* format, const char* path) {
+// 256-character buffer, and a longer text is cut. Standard error also gets the full path and
+// the reason.
+void reportWithPath(const char* format, const char* path, const std::string& reason) {
     char text[256];
     std::snprintf(text, sizeof text, format, path);
-    showMessage(text, "Error");
+    showMessage(text, "Error", MessageIcon::none, MessageOwner::none, fileDetail(path, reason));
+}
+
+std::string hex16(std::uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
 }
 
 }  // namespace
 
 std::size_t FileSource3ds::read(std::uint8_t* into, std::size_t size) {
-    return std::fread(into, 1, size, file);
+    std::size_t got = std::fread(into, 1, size, file);
+    if (got < size && std::ferror(file)) error = std::strerror(errno);
+    return got;
 }
 
 std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
@@ -79,7 +90,7 @@ std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
 void Reader3ds::importFile(Model3ds& model, const char* path) {
     std::FILE* handle = std::fopen(path, "rb");
     if (!handle) {
-        reportWithPath("Unable to find the file: %s!", path);
+        reportWithPath("Unable to find the file: %s!", path, std::strerror(errno));
         return;
     }
     FileSource3ds source(handle);
@@ -88,10 +99,13 @@ void Reader3ds::importFile(Model3ds& model, const char* path) {
 }
 
 // A file that ends inside a chunk ends the reading at once; what was read in full up to
-// there (objects, materials, whole list entries) is kept, and no message is shown.
+// there (objects, materials, whole list entries) is kept. No box is shown for it, only a note
+// on standard error with the byte where the file ended.
 void Reader3ds::importFrom(Model3ds& model, ByteSource3ds& source, const char* path) {
     file = &source;
+    shownPath = path;
     ended = false;
+    position = 0;
     nesting = 0;
     chunksRead = 0;
     materialIndexByName.clear();
@@ -100,13 +114,36 @@ void Reader3ds::importFrom(Model3ds& model, ByteSource3ds& source, const char* p
     current = &primary;
     readChunkHeader(primary);
     if (primary.id != primaryId) {
-        reportWithPath("Unable to load PRIMARY chuck from file: %s!", path);
+        reportNotPrimary(primary.bytesRead, primary.id);
     } else {
         primary.length = std::max(primary.length, chunkHeaderBytes);
         readMainChunks(model, primary);
+        if (ended) reportEnd();
     }
     current = nullptr;
     file = nullptr;
+    shownPath = nullptr;
+}
+
+void Reader3ds::reportNotPrimary(std::uint32_t got, std::uint16_t id) {
+    std::string reason;
+    if (!file->readError().empty())
+        reason = "cannot be read: " + file->readError();
+    else if (got < chunkHeaderBytes)
+        reason =
+            "not a 3DS file: only " + std::to_string(got) + " of the 6 bytes of a chunk header";
+    else
+        reason = "not a 3DS file: the first chunk is " + hex16(id) + ", not " + hex16(primaryId);
+    reportWithPath("Unable to load PRIMARY chuck from file: %s!", shownPath, reason);
+}
+
+void Reader3ds::reportEnd() {
+    if (!file->readError().empty())
+        reportFileNote(shownPath, "read error at byte " + std::to_string(position) + ": " +
+                                      file->readError() + "; the model keeps what was read");
+    else
+        reportFileNote(shownPath, "truncated at byte " + std::to_string(position) +
+                                      "; the model keeps what was read in full");
 }
 
 // One level: reads sub-chunk headers while the parent has bytes left and hands each chunk
@@ -224,7 +261,9 @@ void Reader3ds::readVersion(ChunkInfo& chunk) {
     readBytes(chunk, version, sizeof version);
     skipRest(chunk);
     if (u16At(version) > newestVersion)
-        showMessage("This 3DS file is over version 3 so it may load incorrectly", "Warning");
+        showMessage("This 3DS file is over version 3 so it may load incorrectly", "Warning",
+                    MessageIcon::none, MessageOwner::none,
+                    fileDetail(shownPath, "version " + std::to_string(u16At(version))));
 }
 
 // The first sub-chunk (the mesh version) is dropped unexamined, whatever its id.
@@ -318,6 +357,7 @@ void Reader3ds::readChunkHeader(ChunkInfo& chunk) {
     if (++chunksRead % chunksPerProgressReport == 0) reportLoadProgress();
     std::uint8_t header[chunkHeaderBytes] = {};
     std::size_t got = ended ? 0 : file->read(header, chunkHeaderBytes);
+    position += got;
     if (got < chunkHeaderBytes) ended = true;
     chunk.id = u16At(header);
     chunk.length = u32At(header + 2);
@@ -366,6 +406,7 @@ std::uint32_t Reader3ds::readBytes(ChunkInfo& chunk, void* into, std::uint32_t s
     std::uint32_t wanted = std::min(size, remaining(chunk));
     if (ended || wanted == 0) return 0;
     std::size_t got = file->read(static_cast<std::uint8_t*>(into), wanted);
+    position += got;
     if (got < wanted) ended = true;
     chunk.bytesRead += static_cast<std::uint32_t>(got);
     return static_cast<std::uint32_t>(got);

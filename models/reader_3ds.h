@@ -28,15 +28,19 @@ class ByteSource3ds {
     virtual ~ByteSource3ds() = default;
     // Copies up to `size` bytes; fewer only when the source has ended.
     virtual std::size_t read(std::uint8_t* into, std::size_t size) = 0;
+    // Why the source ended early, when it was an error rather than its end; empty otherwise.
+    virtual std::string readError() const { return {}; }
 };
 
 class FileSource3ds : public ByteSource3ds {
   public:
     explicit FileSource3ds(std::FILE* openFile) : file(openFile) {}
     std::size_t read(std::uint8_t* into, std::size_t size) override;
+    std::string readError() const override { return error; }
 
   private:
     std::FILE* file;
+    std::string error;
 };
 
 class MemorySource3ds : public ByteSource3ds {
@@ -90,8 +94,12 @@ class Reader3ds {
                                           std::uint32_t entryBytes);
     std::uint32_t readBytes(ChunkInfo& chunk, void* into, std::uint32_t size);
     void skipRest(ChunkInfo& chunk);
+    void reportNotPrimary(std::uint32_t got, std::uint16_t id);
+    void reportEnd();
     std::int32_t materialNamed(const Model3ds& model, const char* name);
 
+    const char* shownPath = nullptr;  // the name the messages show, while reading
+    std::uint64_t position = 0;       // bytes taken from the source so far
     bool ended = false;            // the source gave fewer bytes than asked: nothing more is read
     int nesting = 0;               // levels of sub-chunk reading now open
     std::uint32_t chunksRead = 0;  // headers read so far, for the load-progress report

@@ -124,6 +124,50 @@ TEST_F(Model3dsTest, FileNotStartingWithThePrimaryChunkShowsThePrimaryMessage) {
     }
 }
 
+TEST_F(Model3dsTest, StandardErrorNamesTheFullPathAndTheCause) {
+    Bytes valid = encodeModel3ds({squareMesh("box", "Red")}, {red});
+    Bytes otherId = valid;
+    otherId[1] = 0x4C;
+    Bytes truncated(valid.begin(), valid.begin() + 40);
+    std::filesystem::create_directory("folder.3ds");
+    const std::string here = directory.path.string() + "/";
+    struct Case {
+        const char* name;
+        Bytes bytes;  // written to the file unless it is "missing.3ds" or "folder.3ds"
+        std::string line;
+    };
+    const Case cases[] = {
+        {"missing.3ds",
+         {},
+         "lumevra: Error: Unable to find the file: missing.3ds! (" + here +
+             "missing.3ds: No such file or directory)\n"},
+        {"other.3ds", otherId,
+         "lumevra: Error: Unable to load PRIMARY chuck from file: other.3ds! (" + here +
+             "other.3ds: not a 3DS file: the first chunk is 0x4C4D, not 0x4D4D)\n"},
+        {"short.3ds",
+         {0x4D},
+         "lumevra: Error: Unable to load PRIMARY chuck from file: short.3ds! (" + here +
+             "short.3ds: not a 3DS file: only 1 of the 6 bytes of a chunk header)\n"},
+        {"folder.3ds",
+         {},
+         "lumevra: Error: Unable to load PRIMARY chuck from file: folder.3ds! (" + here +
+             "folder.3ds: cannot be read: Is a directory)\n"},
+        {"cut.3ds", truncated,
+         "lumevra: " + here +
+             "cut.3ds: truncated at byte 40; the model keeps what was read in full\n"},
+        {"whole.3ds", valid, ""},
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.empty()) writeFileBytes(c.name, c.bytes);
+        platform.boxes.clear();
+        ::testing::internal::CaptureStderr();
+        Model3ds model(c.name);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.name;
+        EXPECT_EQ(platform.boxes.size(), c.line.find("Error") != std::string::npos ? 1u : 0u)
+            << c.name;
+    }
+}
+
 TEST_F(Model3dsTest, OnlyVersionsAboveThreeWarnAndTheReadingGoesOn) {
     struct Case {
         std::uint32_t version;

@@ -1,0 +1,18 @@
+// The full-path details of the model loaders' reports.
+#include "models/file_report.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+std::string fileDetail(const char* path, const std::string& reason) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    // Without a working directory to resolve against, the path is shown as given.
+    std::string shown = error ? std::string(path) : full.lexically_normal().string();
+    return shown + ": " + reason;
+}
+
+void reportFileNote(const char* path, const std::string& reason) {
+    std::fprintf(stderr, "lumevra: %s\n", fileDetail(path, reason).c_str());
+}
