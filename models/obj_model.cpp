@@ -1,0 +1,244 @@
+// Reading an OBJ model: tinyobjloader parses the file and its material libraries and fans
+// every polygon into triangles; this turns its indexed lists into one flat triangle list per
+// material, with a normal at every corner (the file's own, or computed as for 3DS models) and
+// the material's colour and texture.
+#include "models/obj_model.h"
+
+#include <tiny_obj_loader.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "core/load_progress.h"
+#include "gfx/texture_loader.h"
+#include "models/file_report.h"
+#include "models/vertex_normals.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::size_t trianglesPerProgressReport = 4096;
+
+// The message boxes of the reader, as the 3DS reader shows them: no owner, OK, no icon, the
+// path formatted into 256 characters; standard error also gets the full path and the reason.
+void reportWithPath(const char* format, const char* path, const std::string& reason) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, path);
+    showMessage(text, "Error", MessageIcon::none, MessageOwner::none, fileDetail(path, reason));
+}
+
+// tinyobjloader's warnings and errors come as lines ending in a line feed.
+std::string oneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n') c = ';';
+    return text;
+}
+
+// An index counts only when it names an entry of a list of `width` numbers an entry.
+bool names(int index, const std::vector<tinyobj::real_t>& values, std::size_t width) {
+    return index >= 0 && static_cast<std::size_t>(index) < values.size() / width;
+}
+
+Vector3 vectorAt(const std::vector<tinyobj::real_t>& values, int index) {
+    std::size_t at = 3 * static_cast<std::size_t>(index);
+    return {values[at], values[at + 1], values[at + 2]};
+}
+
+std::vector<Vector3> positionsOf(const tinyobj::attrib_t& attrib) {
+    std::vector<Vector3> positions(attrib.vertices.size() / 3);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = vectorAt(attrib.vertices, static_cast<int>(i));
+    return positions;
+}
+
+// The corners of every face, in threes: tinyobjloader has triangulated each polygon already,
+// and a face it left with more corners is fanned here the same way (first corner, then each
+// pair of neighbours). Faces with fewer than three corners, or naming a position the file does
+// not have, are dropped.
+using Corners = std::array<tinyobj::index_t, 3>;
+
+struct Triangle {
+    Corners corners;
+    int material;
+};
+
+std::vector<Triangle> trianglesOf(const std::vector<tinyobj::shape_t>& shapes,
+                                  std::size_t positions) {
+    std::vector<Triangle> triangles;
+    auto known = [&](const tinyobj::index_t& corner) {
+        return corner.vertex_index >= 0 &&
+               static_cast<std::size_t>(corner.vertex_index) < positions;
+    };
+    for (const tinyobj::shape_t& shape : shapes) {
+        const tinyobj::mesh_t& mesh = shape.mesh;
+        std::size_t first = 0;
+        for (std::size_t face = 0; face < mesh.num_face_vertices.size(); ++face) {
+            std::size_t count = mesh.num_face_vertices[face];
+            if (first + count > mesh.indices.size()) break;
+            int material = face < mesh.material_ids.size() ? mesh.material_ids[face] : -1;
+            for (std::size_t k = 1; k + 1 < count; ++k) {
+                Corners corners = {mesh.indices[first], mesh.indices[first + k],
+                                   mesh.indices[first + k + 1]};
+                if (known(corners[0]) && known(corners[1]) && known(corners[2]))
+                    triangles.push_back({corners, material});
+            }
+            first += count;
+        }
+    }
+    return triangles;
+}
+
+// The normal at every position from the triangles around it, for corners the file gives no
+// normal.
+std::vector<Vector3> computedNormals(const std::vector<Vector3>& positions,
+                                     const std::vector<Triangle>& triangles) {
+    std::vector<MeshFace> faces;
+    faces.reserve(triangles.size());
+    for (const Triangle& triangle : triangles)
+        faces.push_back({{triangle.corners[0].vertex_index, triangle.corners[1].vertex_index,
+                          triangle.corners[2].vertex_index}});
+    return areaWeightedVertexNormals(positions, faces);
+}
+
+std::uint8_t colourByte(tinyobj::real_t value) {
+    if (!(value > 0)) return 0;
+    if (value >= 1) return 255;
+    return static_cast<std::uint8_t>(std::lround(value * 255));
+}
+
+class ObjBuilder {
+  public:
+    ObjBuilder(const tinyobj::ObjReader& reader, std::vector<ObjPart>& into)
+        : attrib(reader.GetAttrib()), materials(reader.GetMaterials()), parts(into) {}
+
+    void build(const std::vector<tinyobj::shape_t>& shapes) {
+        std::vector<Vector3> positions = positionsOf(attrib);
+        std::vector<Triangle> triangles = trianglesOf(shapes, positions.size());
+        std::vector<Vector3> computed = computedNormals(positions, triangles);
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            if (i % trianglesPerProgressReport == 0) reportLoadProgress();
+            addTriangle(triangles[i], positions, computed);
+        }
+        loadTextures();
+    }
+
+  private:
+    // A triangle takes the file's normals only when all three corners have one, so that its
+    // shading never mixes given and computed normals. The file's normals are made unit
+    // length, as the fixed-function lighting expects them.
+    void addTriangle(const Triangle& triangle, const std::vector<Vector3>& positions,
+                     const std::vector<Vector3>& computed) {
+        ObjPart& part = partFor(triangle.material);
+        bool fileNormals = true;
+        bool anyTexCoord = false;
+        for (const tinyobj::index_t& corner : triangle.corners) {
+            fileNormals = fileNormals && names(corner.normal_index, attrib.normals, 3);
+            anyTexCoord = anyTexCoord || names(corner.texcoord_index, attrib.texcoords, 2);
+        }
+        // Texture coordinates are kept per part: once any corner has one, every corner of the
+        // part gets one, (0, 0) where the file gives none.
+        if (anyTexCoord && part.texCoords.size() < part.positions.size())
+            part.texCoords.resize(part.positions.size());
+        for (const tinyobj::index_t& corner : triangle.corners) {
+            part.positions.push_back(positions[corner.vertex_index]);
+            part.normals.push_back(fileNormals
+                                       ? unitOrZero(vectorAt(attrib.normals, corner.normal_index))
+                                       : computed[corner.vertex_index]);
+            if (part.texCoords.empty()) continue;
+            Vector2 uv;
+            if (names(corner.texcoord_index, attrib.texcoords, 2)) {
+                std::size_t at = 2 * static_cast<std::size_t>(corner.texcoord_index);
+                uv = {attrib.texcoords[at], attrib.texcoords[at + 1]};
+            }
+            part.texCoords.push_back(uv);
+        }
+    }
+
+    // Faces name their material by number; a number outside the library (-1: none) shares one
+    // white part.
+    ObjPart& partFor(int material) {
+        if (material < 0 || static_cast<std::size_t>(material) >= materials.size()) material = -1;
+        auto [found, added] = partByMaterial.try_emplace(material, parts.size());
+        if (added) {
+            ObjPart& part = parts.emplace_back();
+            textureNames.emplace_back();
+            if (material >= 0) {
+                const tinyobj::material_t& m = materials[material];
+                part.hasMaterial = true;
+                part.colour = {colourByte(m.diffuse[0]), colourByte(m.diffuse[1]),
+                               colourByte(m.diffuse[2])};
+                textureNames.back() = m.diffuse_texname;
+            }
+        }
+        return parts[found->second];
+    }
+
+    // The map_Kd name goes to the texture loader as the 3DS map names do. A texture that does
+    // not load is not a failure of the model (the loader has shown its message): the faces
+    // are drawn in the material's colour.
+    void loadTextures() {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (!textureNames[i].empty()) loadTexture(textureNames[i].c_str(), &parts[i].texture);
+    }
+
+    const tinyobj::attrib_t& attrib;
+    const std::vector<tinyobj::material_t>& materials;
+    std::vector<ObjPart>& parts;
+    std::unordered_map<int, std::size_t> partByMaterial;
+    std::vector<std::string> textureNames;  // of each part's material, empty when none
+};
+
+}  // namespace
+
+ObjModel::ObjModel(const char* path) {
+    // tinyobjloader does not say why a file cannot be opened; it is asked here first.
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+        reportWithPath("Unable to find the file: %s!", path, std::strerror(errno));
+        return;
+    }
+    probe.close();
+    tinyobj::ObjReader reader;
+    tinyobj::ObjReaderConfig config;
+    config.vertex_color = false;
+    if (!reader.ParseFromFile(path, config)) {
+        reportWithPath("Unable to load the OBJ file: %s!", path, oneLine(reader.Error()));
+        return;
+    }
+    finishConstruction(reader, path);
+}
+
+ObjModel::ObjModel(const std::string& objText, const std::string& materialText, const char* path) {
+    tinyobj::ObjReader reader;
+    tinyobj::ObjReaderConfig config;
+    config.vertex_color = false;
+    if (!reader.ParseFromString(objText, materialText, config)) {
+        reportWithPath("Unable to load the OBJ file: %s!", path, oneLine(reader.Error()));
+        return;
+    }
+    finishConstruction(reader, path);
+}
+
+ObjModel::~ObjModel() {
+    for (const ObjPart& part : parts)
+        if (part.texture) glDeleteTextures(1, &part.texture);
+}
+
+// What the reader could not use (a material library that is missing, a material name it does
+// not hold) goes to standard error; the model is drawn without it.
+void ObjModel::finishConstruction(const tinyobj::ObjReader& reader, const char* path) {
+    if (!reader.Warning().empty()) reportFileNote(path, oneLine(reader.Warning()));
+    ObjBuilder(reader, parts).build(reader.GetShapes());
+    if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
+}
+
+std::size_t ObjModel::triangleCount() const {
+    std::size_t count = 0;
+    for (const ObjPart& part : parts) count += part.positions.size() / 3;
+    return count;
+}
