@@ -142,14 +142,14 @@ class ObjBuilder {
         }
         // Texture coordinates are kept per part: once any corner has one, every corner of the
         // part gets one, (0, 0) where the file gives none.
-        if (anyTexCoord && part.texCoords.size() < part.positions.size())
-            part.texCoords.resize(part.positions.size());
+        bool keepTexCoords = anyTexCoord || !part.texCoords.empty();
+        if (keepTexCoords) part.texCoords.resize(part.positions.size());
         for (const tinyobj::index_t& corner : triangle.corners) {
             part.positions.push_back(positions[corner.vertex_index]);
             part.normals.push_back(fileNormals
                                        ? unitOrZero(vectorAt(attrib.normals, corner.normal_index))
                                        : computed[corner.vertex_index]);
-            if (part.texCoords.empty()) continue;
+            if (!keepTexCoords) continue;
             Vector2 uv;
             if (names(corner.texcoord_index, attrib.texcoords, 2)) {
                 std::size_t at = 2 * static_cast<std::size_t>(corner.texcoord_index);
