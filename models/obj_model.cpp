@@ -6,10 +6,12 @@
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unordered_map>
 
@@ -113,8 +115,9 @@ std::uint8_t colourByte(tinyobj::real_t value) {
 
 class ObjBuilder {
   public:
-    ObjBuilder(const tinyobj::ObjReader& reader, std::vector<ObjPart>& into)
-        : attrib(reader.GetAttrib()), materials(reader.GetMaterials()), parts(into) {}
+    ObjBuilder(const tinyobj::attrib_t& attributes, const std::vector<tinyobj::material_t>& library,
+               std::vector<ObjPart>& into)
+        : attrib(attributes), materials(library), parts(into) {}
 
     void build(const std::vector<tinyobj::shape_t>& shapes) {
         std::vector<Vector3> positions = positionsOf(attrib);
@@ -193,48 +196,117 @@ class ObjBuilder {
     std::vector<std::string> textureNames;  // of each part's material, empty when none
 };
 
+// Everything tinyobjloader reads from one file.
+struct ObjContents {
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warning;
+    std::string error;
+};
+
+// Material libraries are looked for in the OBJ file's folder, by the name the mtllib line
+// gives. A library that is not there is a warning: the faces are drawn white.
+class LibraryBesideModel : public tinyobj::MaterialReader {
+  public:
+    explicit LibraryBesideModel(std::string folderWithSlash) : folder(std::move(folderWithSlash)) {}
+    bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warning,
+                    std::string* error) override {
+        std::ifstream library(folder + name);
+        if (!library) {
+            *warning += "material library " + folder + name +
+                        " cannot be read: " + std::strerror(errno) + "\n";
+            return false;
+        }
+        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        return true;
+    }
+
+  private:
+    std::string folder;
+};
+
+// The same text serves every library the OBJ names (for the fuzzer and the tests).
+class LibraryText : public tinyobj::MaterialReader {
+  public:
+    explicit LibraryText(const std::string& libraryText) : text(libraryText) {}
+    bool operator()(const std::string&, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warning,
+                    std::string* error) override {
+        std::istringstream library(text);
+        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        return true;
+    }
+
+  private:
+    const std::string& text;
+};
+
+// Vertex weights ("vw" lines) are not used here, and this tinyobjloader turns their joint
+// numbers into int without a range check, which is undefined for values beyond int: such lines
+// are blanked (kept as empty lines, so that line numbers in its warnings stay right).
+std::string withoutVertexWeights(const std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::size_t first = std::min(text.find_first_not_of(" \t", start), end);
+        bool weights = text.compare(first, 2, "vw") == 0 &&
+                       (first + 2 == end || text[first + 2] == ' ' || text[first + 2] == '\t');
+        if (!weights) kept.append(text, start, end - start);
+        if (end < text.size()) kept.push_back('\n');
+        start = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 ObjModel::ObjModel(const char* path) {
-    // tinyobjloader does not say why a file cannot be opened; it is asked here first.
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         reportWithPath("Unable to find the file: %s!", path, std::strerror(errno));
         return;
     }
-    probe.close();
-    tinyobj::ObjReader reader;
-    tinyobj::ObjReaderConfig config;
-    config.vertex_color = false;
-    if (!reader.ParseFromFile(path, config)) {
-        reportWithPath("Unable to load the OBJ file: %s!", path, oneLine(reader.Error()));
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        reportWithPath("Unable to load the OBJ file: %s!", path, std::strerror(errno));
         return;
     }
-    finishConstruction(reader, path);
+    std::string name(path);
+    std::size_t slash = name.find_last_of('/');
+    LibraryBesideModel libraries(slash == std::string::npos ? "" : name.substr(0, slash + 1));
+    read(text.str(), libraries, path);
 }
 
 ObjModel::ObjModel(const std::string& objText, const std::string& materialText, const char* path) {
-    tinyobj::ObjReader reader;
-    tinyobj::ObjReaderConfig config;
-    config.vertex_color = false;
-    if (!reader.ParseFromString(objText, materialText, config)) {
-        reportWithPath("Unable to load the OBJ file: %s!", path, oneLine(reader.Error()));
+    LibraryText libraries(materialText);
+    read(objText, libraries, path);
+}
+
+// What the reader could not use (a material library that is missing, a material name it does
+// not hold) goes to standard error; the model is drawn without it.
+void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path) {
+    ObjContents contents;
+    std::istringstream obj(withoutVertexWeights(text));
+    bool read = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials,
+                                 &contents.warning, &contents.error, &obj, &libraries,
+                                 true /* triangulate */, false /* no vertex colours */);
+    if (!read) {
+        reportWithPath("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
         return;
     }
-    finishConstruction(reader, path);
+    if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));
+    ObjBuilder(contents.attrib, contents.materials, parts).build(contents.shapes);
+    if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 
 ObjModel::~ObjModel() {
     for (const ObjPart& part : parts)
         if (part.texture) glDeleteTextures(1, &part.texture);
-}
-
-// What the reader could not use (a material library that is missing, a material name it does
-// not hold) goes to standard error; the model is drawn without it.
-void ObjModel::finishConstruction(const tinyobj::ObjReader& reader, const char* path) {
-    if (!reader.Warning().empty()) reportFileNote(path, oneLine(reader.Warning()));
-    ObjBuilder(reader, parts).build(reader.GetShapes());
-    if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 
 std::size_t ObjModel::triangleCount() const {

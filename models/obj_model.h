@@ -13,7 +13,7 @@
 #include "core/vector.h"
 
 namespace tinyobj {
-class ObjReader;
+class MaterialReader;
 }
 
 // The triangles of one material, three corners each, ready for glDrawArrays.
@@ -46,5 +46,5 @@ class ObjModel {
     std::vector<ObjPart> parts;  // in the order their materials are first used
 
   private:
-    void finishConstruction(const tinyobj::ObjReader& reader, const char* path);
+    void read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path);
 };
