@@ -65,13 +65,6 @@ std::optional<ModelKind> kindByExtension(const std::string& path) {
     return std::nullopt;
 }
 
-void reportWithPath(const char* format, const std::string& path, const std::string& reason) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, path.c_str());
-    showMessage(text, "Error", MessageIcon::none, MessageOwner::none,
-                fileDetail(path.c_str(), reason));
-}
-
 template <typename Model>
 std::unique_ptr<ModelFile> fitted(std::unique_ptr<Model> model) {
     fitIntoModelSlot(*model);
@@ -113,19 +106,19 @@ bool ModelFile::empty() const {
 std::unique_ptr<ModelFile> loadModelFile(const std::string& path) {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) {
-        reportWithPath("Unable to find the file: %s!", path, std::strerror(errno));
+        showFileMessage("Unable to find the file: %s!", path.c_str(), std::strerror(errno));
         return nullptr;
     }
     probe.close();
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        reportWithPath("Unable to find the file: %s!", path, "a folder, not a file");
+        showFileMessage("Unable to find the file: %s!", path.c_str(), "a folder, not a file");
         return nullptr;
     }
     std::optional<ModelKind> kind = modelKindOf(path);
     if (!kind) {
-        reportWithPath("Unable to load the model: %s!", path,
-                       "neither a 3DS, a DXF nor an OBJ file, by its contents or its name");
+        showFileMessage("Unable to load the model: %s!", path.c_str(),
+                        "neither a 3DS, a DXF nor an OBJ file, by its contents or its name");
         return nullptr;
     }
     switch (*kind) {

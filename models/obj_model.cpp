@@ -25,14 +25,6 @@ namespace {
 
 constexpr std::size_t trianglesPerProgressReport = 4096;
 
-// The message boxes of the reader, as the 3DS reader shows them: no owner, OK, no icon, the
-// path formatted into 256 characters; standard error also gets the full path and the reason.
-void reportWithPath(const char* format, const char* path, const std::string& reason) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, path);
-    showMessage(text, "Error", MessageIcon::none, MessageOwner::none, fileDetail(path, reason));
-}
-
 // tinyobjloader's warnings and errors come as lines ending in a line feed.
 std::string oneLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -267,13 +259,13 @@ std::string withoutVertexWeights(const std::string& text) {
 ObjModel::ObjModel(const char* path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        reportWithPath("Unable to find the file: %s!", path, std::strerror(errno));
+        showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
         return;
     }
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) {
-        reportWithPath("Unable to load the OBJ file: %s!", path, std::strerror(errno));
+        showFileMessage("Unable to load the OBJ file: %s!", path, std::strerror(errno));
         return;
     }
     std::string name(path);
@@ -296,7 +288,7 @@ void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries,
                                  &contents.warning, &contents.error, &obj, &libraries,
                                  true /* triangulate */, false /* no vertex colours */);
     if (!read) {
-        reportWithPath("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
+        showFileMessage("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
         return;
     }
     if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));

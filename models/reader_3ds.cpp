@@ -57,15 +57,6 @@ void fitIntoParent(ChunkInfo& chunk, std::uint32_t parentRemaining) {
     chunk.length = std::clamp(chunk.length, chunkHeaderBytes, parentRemaining);
 }
 
-// The message boxes of the reader: no owner, OK, no icon; the path is formatted into a
-// 256-character buffer, and a longer text is cut. Standard error also gets the full path and
-// the reason.
-void reportWithPath(const char* format, const char* path, const std::string& reason) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, path);
-    showMessage(text, "Error", MessageIcon::none, MessageOwner::none, fileDetail(path, reason));
-}
-
 std::string hex16(std::uint16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", value);
@@ -90,7 +81,7 @@ std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
 void Reader3ds::importFile(Model3ds& model, const char* path) {
     std::FILE* handle = std::fopen(path, "rb");
     if (!handle) {
-        reportWithPath("Unable to find the file: %s!", path, std::strerror(errno));
+        showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
         return;
     }
     FileSource3ds source(handle);
@@ -134,7 +125,7 @@ void Reader3ds::reportNotPrimary(std::uint32_t got, std::uint16_t id) {
             "not a 3DS file: only " + std::to_string(got) + " of the 6 bytes of a chunk header";
     else
         reason = "not a 3DS file: the first chunk is " + hex16(id) + ", not " + hex16(primaryId);
-    reportWithPath("Unable to load PRIMARY chuck from file: %s!", shownPath, reason);
+    showFileMessage("Unable to load PRIMARY chuck from file: %s!", shownPath, reason);
 }
 
 void Reader3ds::reportEnd() {
