@@ -3,6 +3,7 @@
 // end early and with damaged bytes.
 #include <gtest/gtest.h>
 
+#include "core/load_progress.h"
 #include "tests/models/model_3ds_fixture.h"
 
 namespace {
@@ -285,8 +286,14 @@ TEST_F(Model3dsTest, ManyObjectsEachGetTheMaterialTheyName) {
         std::string material = i % 10 == 9 ? "none" : "M" + std::to_string(7 * i % count);
         meshes.push_back(squareMesh("o" + std::to_string(i), material));
     }
+    static int progressReports = 0;
+    progressReports = 0;
+    setLoadProgressHandler([] { ++progressReports; });
     std::unique_ptr<Model3ds> model = readOnly(encodeModel3ds(meshes, materials));
+    setLoadProgressHandler(nullptr);
 
+    // Some 30,000 chunks: a report every few thousand keeps the shell answering.
+    EXPECT_GE(progressReports, 3);
     ASSERT_EQ(model->objectCount, count);
     ASSERT_EQ(model->materialCount, count);
     for (int i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/load_failed.h"
+#include "core/load_progress.h"
 #include "models/drawing_mode.h"
 #include "models/obj_model.h"
 #include "tests/support/temporary_directory.h"
@@ -159,6 +160,19 @@ TEST_F(ObjModelTest, TextureCoordinatesAreKeptPerCornerAndFilledWhereMissing) {
     EXPECT_FLOAT_EQ(part.texCoords[2].v, 1.0f);
     EXPECT_FLOAT_EQ(part.texCoords[4].u, 0.0f);  // the second face has none: (0, 0)
     EXPECT_FLOAT_EQ(part.positions[5].y, 1.0f);
+}
+
+TEST_F(ObjModelTest, ALargeFileReportsLoadProgressOnTheWay) {
+    std::string obj = squareVertices;
+    for (int i = 0; i < 10000; ++i) obj += "f 1 2 3 4\n";
+    static int progressReports = 0;
+    progressReports = 0;
+    setLoadProgressHandler([] { ++progressReports; });
+    std::unique_ptr<ObjModel> model = load(obj);
+    setLoadProgressHandler(nullptr);
+
+    EXPECT_EQ(model->triangleCount(), 20000u);
+    EXPECT_GE(progressReports, 4);
 }
 
 // ---- Materials ----------------------------------------------------------------------------
