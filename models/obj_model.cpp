@@ -19,7 +19,6 @@
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/vertex_normals.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -50,10 +49,6 @@ std::vector<Vector3> positionsOf(const tinyobj::attrib_t& attrib) {
     return positions;
 }
 
-// The corners of every face, in threes: tinyobjloader has triangulated each polygon already,
-// and a face it left with more corners is fanned here the same way (first corner, then each
-// pair of neighbours). Faces with fewer than three corners, or naming a position the file does
-// not have, are dropped.
 using Corners = std::array<tinyobj::index_t, 3>;
 
 struct Triangle {
@@ -61,6 +56,10 @@ struct Triangle {
     int material;
 };
 
+// The corners of every face, in threes: tinyobjloader has triangulated each polygon already,
+// and a face it left with more corners is fanned here the same way (first corner, then each
+// pair of neighbours). Faces with fewer than three corners, or naming a position the file does
+// not have, are dropped.
 std::vector<Triangle> trianglesOf(const std::vector<tinyobj::shape_t>& shapes,
                                   std::size_t positions) {
     std::vector<Triangle> triangles;
@@ -198,17 +197,19 @@ struct ObjContents {
 };
 
 // Material libraries are looked for in the OBJ file's folder, by the name the mtllib line
-// gives. A library that is not there is a warning: the faces are drawn white.
+// gives (an absolute name as it stands). A library that is not there is a warning: the faces
+// are drawn white.
 class LibraryBesideModel : public tinyobj::MaterialReader {
   public:
     explicit LibraryBesideModel(std::string folderWithSlash) : folder(std::move(folderWithSlash)) {}
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* names, std::string* warning,
                     std::string* error) override {
-        std::ifstream library(folder + name);
+        std::string path = name.starts_with('/') ? name : folder + name;
+        std::ifstream library(path);
         if (!library) {
-            *warning += "material library " + folder + name +
-                        " cannot be read: " + std::strerror(errno) + "\n";
+            *warning +=
+                "material library " + path + " cannot be read: " + std::strerror(errno) + "\n";
             return false;
         }
         tinyobj::LoadMtl(names, materials, &library, warning, error);
@@ -284,10 +285,10 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path) {
     ObjContents contents;
     std::istringstream obj(withoutVertexWeights(text));
-    bool read = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials,
-                                 &contents.warning, &contents.error, &obj, &libraries,
-                                 true /* triangulate */, false /* no vertex colours */);
-    if (!read) {
+    bool parsed = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials,
+                                   &contents.warning, &contents.error, &obj, &libraries,
+                                   true /* triangulate */, false /* no vertex colours */);
+    if (!parsed) {
         showFileMessage("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
         return;
     }
