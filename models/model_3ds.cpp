@@ -3,11 +3,10 @@
 #include "models/model_3ds.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/load_failed.h"
-#include "core/vector_math.h"
 #include "gfx/texture_loader.h"
+#include "models/vertex_normals.h"
 
 Model3ds::Model3ds(const char* path) {
     reader.importFile(*this, path);
@@ -67,41 +66,11 @@ void Model3ds::fillMissingTexCoords() {
     }
 }
 
-namespace {
-
-// (B - A) x (C - A), not normalised: twice the triangle's area, facing the side from which
-// A, B, C run counter-clockwise.
-Vector3 faceVector(const Vector3& a, const Vector3& b, const Vector3& c) {
-    return cross(b - a, c - a);
-}
-
-// A vertex that no face uses, or whose face vectors cancel out (degenerate triangles), has no
-// direction to give: it gets (0, 0, 0), so lighting adds nothing but the ambient term there.
-Vector3 unitOrZero(const Vector3& v) {
-    float size = length(v);
-    if (!(size > 0.0f) || !std::isfinite(size)) return {};
-    return v / size;
-}
-
-}  // namespace
-
-// Each vertex normal is the normalised sum of the face vectors of the faces that use it (a
-// face naming a vertex twice counts once): the area-weighted mean of the faces around it.
-// One pass over the faces gathers every sum, so the cost is faces + vertices.
+// Each vertex normal is the normalised sum of the face vectors of the faces that use it: the
+// area-weighted mean of the faces around it.
 void Model3ds::computeVertexNormals() {
-    for (MeshObject& object : objects) {
-        std::vector<Vector3> sums(object.vertexCount);
-        for (const MeshFace& face : object.faces) {
-            if (!usesOnlyVerticesOf(object, face)) continue;
-            auto [a, b, c] = face.indices;
-            Vector3 f = faceVector(object.vertices[a], object.vertices[b], object.vertices[c]);
-            sums[a] = sums[a] + f;
-            if (b != a) sums[b] = sums[b] + f;
-            if (c != a && c != b) sums[c] = sums[c] + f;
-        }
-        object.normals.resize(object.vertexCount);
-        std::transform(sums.begin(), sums.end(), object.normals.begin(), unitOrZero);
-    }
+    for (MeshObject& object : objects)
+        object.normals = areaWeightedVertexNormals(object.vertices, object.faces);
 }
 
 // Materials beyond the 100 entries of the table get no texture (none is loaded for them) and

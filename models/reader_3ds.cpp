@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
+#include "core/load_progress.h"
 #include "models/chunks_3ds.h"
+#include "models/file_report.h"
 #include "models/model_3ds.h"
 #include "platform/platform.h"
 
@@ -25,6 +28,8 @@ constexpr std::uint32_t faceBytes = 8;      // a, b, c, face flags
 constexpr std::uint32_t texCoordBytes = 8;  // u, v floats
 constexpr std::uint32_t colourBytes = 3;    // red, green, blue
 constexpr int nameCharacters = name3dsSize - 1;
+// Chunk headers between two load-progress reports.
+constexpr std::uint32_t chunksPerProgressReport = 4096;
 // Real files nest about six levels deep; a file nesting deeper is skipped from there on, so
 // that a long chain of tiny chunks cannot exhaust the stack.
 constexpr int maxNesting = 32;
@@ -52,18 +57,18 @@ void fitIntoParent(ChunkInfo& chunk, std::uint32_t parentRemaining) {
     chunk.length = std::clamp(chunk.length, chunkHeaderBytes, parentRemaining);
 }
 
-// The message boxes of the reader: no owner, OK, no icon; the path is formatted into a
-// 256-character buffer, and a longer text is cut.
-void reportWithPath(const char* format, const char* path) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, path);
-    showMessage(text, "Error");
+std::string hex16(std::uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
 }
 
 }  // namespace
 
 std::size_t FileSource3ds::read(std::uint8_t* into, std::size_t size) {
-    return std::fread(into, 1, size, file);
+    std::size_t got = std::fread(into, 1, size, file);
+    if (got < size && std::ferror(file)) error = std::strerror(errno);
+    return got;
 }
 
 std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
@@ -76,7 +81,7 @@ std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
 void Reader3ds::importFile(Model3ds& model, const char* path) {
     std::FILE* handle = std::fopen(path, "rb");
     if (!handle) {
-        reportWithPath("Unable to find the file: %s!", path);
+        showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
         return;
     }
     FileSource3ds source(handle);
@@ -85,22 +90,51 @@ void Reader3ds::importFile(Model3ds& model, const char* path) {
 }
 
 // A file that ends inside a chunk ends the reading at once; what was read in full up to
-// there (objects, materials, whole list entries) is kept, and no message is shown.
+// there (objects, materials, whole list entries) is kept. No box is shown for it, only a note
+// on standard error with the byte where the file ended.
 void Reader3ds::importFrom(Model3ds& model, ByteSource3ds& source, const char* path) {
     file = &source;
+    shownPath = path;
     ended = false;
+    position = 0;
     nesting = 0;
+    chunksRead = 0;
+    materialIndexByName.clear();
+    indexedMaterials = 0;
     ChunkInfo primary;
     current = &primary;
     readChunkHeader(primary);
     if (primary.id != primaryId) {
-        reportWithPath("Unable to load PRIMARY chuck from file: %s!", path);
+        reportNotPrimary(primary.bytesRead, primary.id);
     } else {
         primary.length = std::max(primary.length, chunkHeaderBytes);
         readMainChunks(model, primary);
+        if (ended) reportEnd();
     }
     current = nullptr;
     file = nullptr;
+    shownPath = nullptr;
+}
+
+void Reader3ds::reportNotPrimary(std::uint32_t got, std::uint16_t id) {
+    std::string reason;
+    if (!file->readError().empty())
+        reason = "cannot be read: " + file->readError();
+    else if (got < chunkHeaderBytes)
+        reason =
+            "not a 3DS file: only " + std::to_string(got) + " of the 6 bytes of a chunk header";
+    else
+        reason = "not a 3DS file: the first chunk is " + hex16(id) + ", not " + hex16(primaryId);
+    showFileMessage("Unable to load PRIMARY chuck from file: %s!", shownPath, reason);
+}
+
+void Reader3ds::reportEnd() {
+    if (!file->readError().empty())
+        reportFileNote(shownPath, "read error at byte " + std::to_string(position) + ": " +
+                                      file->readError() + "; the model keeps what was read");
+    else
+        reportFileNote(shownPath, "truncated at byte " + std::to_string(position) +
+                                      "; the model keeps what was read in full");
 }
 
 // One level: reads sub-chunk headers while the parent has bytes left and hands each chunk
@@ -218,7 +252,9 @@ void Reader3ds::readVersion(ChunkInfo& chunk) {
     readBytes(chunk, version, sizeof version);
     skipRest(chunk);
     if (u16At(version) > newestVersion)
-        showMessage("This 3DS file is over version 3 so it may load incorrectly", "Warning");
+        showMessage("This 3DS file is over version 3 so it may load incorrectly", "Warning",
+                    MessageIcon::none, MessageOwner::none,
+                    fileDetail(shownPath, "version " + std::to_string(u16At(version))));
 }
 
 // The first sub-chunk (the mesh version) is dropped unexamined, whatever its id.
@@ -274,21 +310,28 @@ void Reader3ds::readFaceList(MeshObject& object, ChunkInfo& chunk) {
     object.faceCount = static_cast<std::int32_t>(object.faces.size());
 }
 
-// The whole object takes the material of its last group; textured, once set, stays set.
+// The whole object takes the material of its last group: the first material of that name,
+// -1 when there is none; with no materials at all the index stays as it was. Textured, once
+// set, stays set.
 void Reader3ds::readFaceMaterial(Model3ds& model, MeshObject& object, ChunkInfo& chunk) {
     char name[name3dsSize];
     readNulString(name, chunk);
-    for (std::size_t i = 0; i < model.materials.size(); ++i) {
-        const MaterialInfo& material = model.materials[i];
-        if (std::strcmp(material.name, name) != 0) {
-            object.materialIndex = -1;
-            continue;
-        }
-        object.materialIndex = static_cast<std::int32_t>(i);
-        if (material.textureFile[0] != '\0') object.textured = 1;
-        break;
+    if (!model.materials.empty()) {
+        object.materialIndex = materialNamed(model, name);
+        if (object.materialIndex >= 0 && model.materials[object.materialIndex].textureFile[0])
+            object.textured = 1;
     }
     skipRest(chunk);
+}
+
+// Materials are complete by the time an object names one (a material entry holds no
+// objects), so those appended since the last call are added to the map once and for all.
+std::int32_t Reader3ds::materialNamed(const Model3ds& model, const char* name) {
+    for (; indexedMaterials < model.materials.size(); ++indexedMaterials)
+        materialIndexByName.try_emplace(model.materials[indexedMaterials].name,
+                                        static_cast<std::int32_t>(indexedMaterials));
+    auto found = materialIndexByName.find(name);
+    return found == materialIndexByName.end() ? -1 : found->second;
 }
 
 // The colour is the first three bytes of the first sub-chunk, whatever its id; a longer
@@ -302,8 +345,10 @@ void Reader3ds::readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk) {
 }
 
 void Reader3ds::readChunkHeader(ChunkInfo& chunk) {
+    if (++chunksRead % chunksPerProgressReport == 0) reportLoadProgress();
     std::uint8_t header[chunkHeaderBytes] = {};
     std::size_t got = ended ? 0 : file->read(header, chunkHeaderBytes);
+    position += got;
     if (got < chunkHeaderBytes) ended = true;
     chunk.id = u16At(header);
     chunk.length = u32At(header + 2);
@@ -352,6 +397,7 @@ std::uint32_t Reader3ds::readBytes(ChunkInfo& chunk, void* into, std::uint32_t s
     std::uint32_t wanted = std::min(size, remaining(chunk));
     if (ended || wanted == 0) return 0;
     std::size_t got = file->read(static_cast<std::uint8_t*>(into), wanted);
+    position += got;
     if (got < wanted) ended = true;
     chunk.bytesRead += static_cast<std::uint32_t>(got);
     return static_cast<std::uint32_t>(got);

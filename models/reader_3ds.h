@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class Model3ds;
@@ -26,15 +28,19 @@ class ByteSource3ds {
     virtual ~ByteSource3ds() = default;
     // Copies up to `size` bytes; fewer only when the source has ended.
     virtual std::size_t read(std::uint8_t* into, std::size_t size) = 0;
+    // Why the source ended early, when it was an error rather than its end; empty otherwise.
+    virtual std::string readError() const { return {}; }
 };
 
 class FileSource3ds : public ByteSource3ds {
   public:
     explicit FileSource3ds(std::FILE* openFile) : file(openFile) {}
     std::size_t read(std::uint8_t* into, std::size_t size) override;
+    std::string readError() const override { return error; }
 
   private:
     std::FILE* file;
+    std::string error;
 };
 
 class MemorySource3ds : public ByteSource3ds {
@@ -88,7 +94,17 @@ class Reader3ds {
                                           std::uint32_t entryBytes);
     std::uint32_t readBytes(ChunkInfo& chunk, void* into, std::uint32_t size);
     void skipRest(ChunkInfo& chunk);
+    void reportNotPrimary(std::uint32_t got, std::uint16_t id);
+    void reportEnd();
+    std::int32_t materialNamed(const Model3ds& model, const char* name);
 
-    bool ended = false;  // the source gave fewer bytes than asked: nothing more is read
-    int nesting = 0;     // levels of sub-chunk reading now open
+    const char* shownPath = nullptr;  // the name the messages show, while reading
+    std::uint64_t position = 0;       // bytes taken from the source so far
+    bool ended = false;            // the source gave fewer bytes than asked: nothing more is read
+    int nesting = 0;               // levels of sub-chunk reading now open
+    std::uint32_t chunksRead = 0;  // headers read so far, for the load-progress report
+    // The first material of each name, for the materials read so far: indexedMaterials of
+    // them are in the map. Filled as face material groups ask, so each name is hashed once.
+    std::unordered_map<std::string, std::int32_t> materialIndexByName;
+    std::size_t indexedMaterials = 0;
 };

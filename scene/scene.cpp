@@ -11,6 +11,7 @@
 #include "gfx/gl_state.h"
 #include "gfx/screenshot.h"
 #include "gfx/texture_loader.h"
+#include "models/model_slot.h"
 #include "scene/frame_update.h"
 #include "scene/light_geometry.h"
 #include "scene/matrix_inverse.h"
@@ -90,11 +91,16 @@ bool Scene::loadProjectorImages() {
     return loadTexture("stained.bmp", &glassTexture) && loadTexture("svetlo.jpg", &spotTexture);
 }
 
-// Every loader reports its own failure, and the others still run.
+// Every loader reports its own failure, and the others still run. The displayed models are
+// fitted into the model slot (the shipped ones fit it and stay as they are); the room is not.
 void Scene::loadModels() {
-    for (int i = 0; i < solidCount; ++i) solids[i] = std::make_unique<DxfModel>(solidPaths[i]);
+    for (int i = 0; i < solidCount; ++i) {
+        solids[i] = std::make_unique<DxfModel>(solidPaths[i]);
+        fitIntoModelSlot(*solids[i]);
+    }
     walls = std::make_unique<DxfModel>("data/steny.dxf");
     teapot = std::make_unique<Model3ds>("data/teapot.3ds");
+    fitIntoModelSlot(*teapot);
 }
 
 void Scene::runFrame() {

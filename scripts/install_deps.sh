@@ -19,6 +19,7 @@ pc:gl libgl-dev
 pc:glu libglu1-mesa-dev
 pc:libjpeg libjpeg-dev
 pc:libpng libpng-dev
+pc:tinyobjloader libtinyobjloader-dev
 "
 test_pieces="$build_pieces
 pc:osmesa libosmesa6-dev

@@ -3,6 +3,7 @@
 // end early and with damaged bytes.
 #include <gtest/gtest.h>
 
+#include "core/load_progress.h"
 #include "tests/models/model_3ds_fixture.h"
 
 namespace {
@@ -124,6 +125,50 @@ TEST_F(Model3dsTest, FileNotStartingWithThePrimaryChunkShowsThePrimaryMessage) {
     }
 }
 
+TEST_F(Model3dsTest, StandardErrorNamesTheFullPathAndTheCause) {
+    Bytes valid = encodeModel3ds({squareMesh("box", "Red")}, {red});
+    Bytes otherId = valid;
+    otherId[1] = 0x4C;
+    Bytes truncated(valid.begin(), valid.begin() + 40);
+    std::filesystem::create_directory("folder.3ds");
+    const std::string here = directory.path.string() + "/";
+    struct Case {
+        const char* name;
+        Bytes bytes;  // written to the file unless it is "missing.3ds" or "folder.3ds"
+        std::string line;
+    };
+    const Case cases[] = {
+        {"missing.3ds",
+         {},
+         "lumevra: Error: Unable to find the file: missing.3ds! (" + here +
+             "missing.3ds: No such file or directory)\n"},
+        {"other.3ds", otherId,
+         "lumevra: Error: Unable to load PRIMARY chuck from file: other.3ds! (" + here +
+             "other.3ds: not a 3DS file: the first chunk is 0x4C4D, not 0x4D4D)\n"},
+        {"short.3ds",
+         {0x4D},
+         "lumevra: Error: Unable to load PRIMARY chuck from file: short.3ds! (" + here +
+             "short.3ds: not a 3DS file: only 1 of the 6 bytes of a chunk header)\n"},
+        {"folder.3ds",
+         {},
+         "lumevra: Error: Unable to load PRIMARY chuck from file: folder.3ds! (" + here +
+             "folder.3ds: cannot be read: Is a directory)\n"},
+        {"cut.3ds", truncated,
+         "lumevra: " + here +
+             "cut.3ds: truncated at byte 40; the model keeps what was read in full\n"},
+        {"whole.3ds", valid, ""},
+    };
+    for (const Case& c : cases) {
+        if (!c.bytes.empty()) writeFileBytes(c.name, c.bytes);
+        platform.boxes.clear();
+        ::testing::internal::CaptureStderr();
+        Model3ds model(c.name);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.name;
+        EXPECT_EQ(platform.boxes.size(), c.line.find("Error") != std::string::npos ? 1u : 0u)
+            << c.name;
+    }
+}
+
 TEST_F(Model3dsTest, OnlyVersionsAboveThreeWarnAndTheReadingGoesOn) {
     struct Case {
         std::uint32_t version;
@@ -207,6 +252,56 @@ TEST_F(Model3dsTest, LastGroupGivesTheMaterialAndTexturedStaysSet) {
 
     EXPECT_EQ(summary(*model),
               "objects [box v4 f2 t0 m0 x1] materials [Red 255,0,0 ] [Wood 0,0,255 wood.jpg]");
+}
+
+TEST_F(Model3dsTest, MaterialNamesAreMatchedAgainstTheMaterialsReadSoFar) {
+    const Material3dsSpec otherRed = {"Red", {9, 9, 9}, "wood.jpg"};
+    // The first material of a name wins; a material stored after the object is not known to
+    // it yet, but it is to the objects after it.
+    std::unique_ptr<Model3ds> model = readOnly(editorFile({
+        materialChunk3ds(red),
+        materialChunk3ds(otherRed),
+        meshObjectChunk3ds(squareMesh("early", "Wood")),
+        materialChunk3ds(wood),
+        meshObjectChunk3ds(squareMesh("late", "Wood")),
+        meshObjectChunk3ds(squareMesh("twin", "Red")),
+    }));
+
+    EXPECT_EQ(summary(*model),
+              "objects [early v4 f2 t4 m-1 x0] [late v4 f2 t4 m2 x1] [twin v4 f2 t4 m0 x0] "
+              "materials [Red 255,0,0 ] [Red 9,9,9 wood.jpg] [Wood 0,0,255 wood.jpg]");
+}
+
+TEST_F(Model3dsTest, ManyObjectsEachGetTheMaterialTheyName) {
+    const int count = 3000;
+    std::vector<Material3dsSpec> materials;
+    for (int i = 0; i < count; ++i)
+        materials.push_back({"M" + std::to_string(i),
+                             {static_cast<std::uint8_t>(i % 256), 0, 0},
+                             i % 3 == 0 ? "t.jpg" : ""});
+    // Object i names material (7 i) mod count, so the objects visit the materials in an
+    // order unlike the file's; every tenth names one that does not exist.
+    std::vector<Mesh3dsSpec> meshes;
+    for (int i = 0; i < count; ++i) {
+        std::string material = i % 10 == 9 ? "none" : "M" + std::to_string(7 * i % count);
+        meshes.push_back(squareMesh("o" + std::to_string(i), material));
+    }
+    static int progressReports = 0;
+    progressReports = 0;
+    setLoadProgressHandler([] { ++progressReports; });
+    std::unique_ptr<Model3ds> model = readOnly(encodeModel3ds(meshes, materials));
+    setLoadProgressHandler(nullptr);
+
+    // Some 30,000 chunks: a report every few thousand keeps the shell answering.
+    EXPECT_GE(progressReports, 3);
+    ASSERT_EQ(model->objectCount, count);
+    ASSERT_EQ(model->materialCount, count);
+    for (int i = 0; i < count; ++i) {
+        const MeshObject& object = model->objects[i];
+        int expected = i % 10 == 9 ? -1 : 7 * i % count;
+        ASSERT_EQ(object.materialIndex, expected) << object.name;
+        ASSERT_EQ(object.textured, expected >= 0 && expected % 3 == 0) << object.name;
+    }
 }
 
 // ---- Skipped chunks -----------------------------------------------------------------------

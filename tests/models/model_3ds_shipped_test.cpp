@@ -13,8 +13,10 @@ TEST(Model3dsShipped, TeapotLoadsWithoutAMessageAndWithUnitNormals) {
     TestPlatform platform;
     platform.makeOffscreenContext(8, 8);
     loadFailed = 0;
+    ::testing::internal::CaptureStderr();
     Model3ds model("data/teapot.3ds");
 
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(loadFailed, 0);
     ASSERT_GE(model.objectCount, 1);

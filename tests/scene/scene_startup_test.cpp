@@ -4,7 +4,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "core/vector_math.h"
 #include "tests/scene/scene_fixture.h"
+#include "tools/writers/file_bytes.h"
+#include "tools/writers/model_3ds_writer.h"
 
 namespace {
 
@@ -76,6 +82,41 @@ TEST_F(SceneStartUp, TheFirstFrameIsStillLitFromLoadingTheTeapot) {
     GLfloat colour[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<Vector3> cornersOf(const DxfModel& model) {
+    std::vector<Vector3> corners;
+    for (const DxfLayer& layer : model.layers)
+        for (const DxfFace& face : layer.faces)
+            corners.insert(corners.end(), face.corners.begin(), face.corners.end());
+    return corners;
+}
+
+TEST_F(SceneStartUp, AModelTooLargeForItsSlotIsFittedWhileTheRoomKeepsItsSize) {
+    DataCopy data;
+    // A teapot in the room's own scale: a 100-unit triangle far from the origin.
+    writeFileBytes(
+        "data/teapot.3ds",
+        encodeModel3ds({{"big", {{400, 0, 0}, {500, 0, 0}, {400, 100, 0}}, {{0, 1, 2}}, {}, ""}},
+                       {}));
+    auto scene = std::make_unique<Scene>();
+    ASSERT_EQ(loadFailed, 0);
+
+    float farthest = 0;
+    for (const Vector3& v : scene->teapot->objects.at(0).vertices)
+        farthest = std::max(farthest, length(v));
+    EXPECT_NEAR(farthest, 3.0f, 1e-4f);
+    DxfModel room("data/steny.dxf");
+    std::vector<Vector3> expected = cornersOf(room), shown = cornersOf(*scene->walls);
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(std::memcmp(shown.data(), expected.data(), shown.size() * sizeof(Vector3)), 0);
+    float roomReach = 0;
+    for (const Vector3& c : shown) roomReach = std::max(roomReach, length(c));
+    EXPECT_GT(roomReach, 3.0f);  // the room would have been changed by a fit
 }
 
 }  // namespace

@@ -1,0 +1,309 @@
+// Reading an OBJ model: tinyobjloader parses the file and its material libraries and fans
+// every polygon into triangles; this turns its indexed lists into one flat triangle list per
+// material, with a normal at every corner (the file's own, or computed as for 3DS models) and
+// the material's colour and texture.
+#include "models/obj_model.h"
+
+#include <tiny_obj_loader.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "core/load_progress.h"
+#include "gfx/texture_loader.h"
+#include "models/file_report.h"
+#include "models/vertex_normals.h"
+
+namespace {
+
+constexpr std::size_t trianglesPerProgressReport = 4096;
+
+// tinyobjloader's warnings and errors come as lines ending in a line feed.
+std::string oneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n') c = ';';
+    return text;
+}
+
+// An index counts only when it names an entry of a list of `width` numbers an entry.
+bool names(int index, const std::vector<tinyobj::real_t>& values, std::size_t width) {
+    return index >= 0 && static_cast<std::size_t>(index) < values.size() / width;
+}
+
+Vector3 vectorAt(const std::vector<tinyobj::real_t>& values, int index) {
+    std::size_t at = 3 * static_cast<std::size_t>(index);
+    return {values[at], values[at + 1], values[at + 2]};
+}
+
+std::vector<Vector3> positionsOf(const tinyobj::attrib_t& attrib) {
+    std::vector<Vector3> positions(attrib.vertices.size() / 3);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = vectorAt(attrib.vertices, static_cast<int>(i));
+    return positions;
+}
+
+using Corners = std::array<tinyobj::index_t, 3>;
+
+struct Triangle {
+    Corners corners;
+    int material;
+};
+
+// The corners of every face, in threes: tinyobjloader has triangulated each polygon already,
+// and a face it left with more corners is fanned here the same way (first corner, then each
+// pair of neighbours). Faces with fewer than three corners, or naming a position the file does
+// not have, are dropped.
+std::vector<Triangle> trianglesOf(const std::vector<tinyobj::shape_t>& shapes,
+                                  std::size_t positions) {
+    std::vector<Triangle> triangles;
+    auto known = [&](const tinyobj::index_t& corner) {
+        return corner.vertex_index >= 0 &&
+               static_cast<std::size_t>(corner.vertex_index) < positions;
+    };
+    for (const tinyobj::shape_t& shape : shapes) {
+        const tinyobj::mesh_t& mesh = shape.mesh;
+        std::size_t first = 0;
+        for (std::size_t face = 0; face < mesh.num_face_vertices.size(); ++face) {
+            std::size_t count = mesh.num_face_vertices[face];
+            if (first + count > mesh.indices.size()) break;
+            int material = face < mesh.material_ids.size() ? mesh.material_ids[face] : -1;
+            for (std::size_t k = 1; k + 1 < count; ++k) {
+                Corners corners = {mesh.indices[first], mesh.indices[first + k],
+                                   mesh.indices[first + k + 1]};
+                if (known(corners[0]) && known(corners[1]) && known(corners[2]))
+                    triangles.push_back({corners, material});
+            }
+            first += count;
+        }
+    }
+    return triangles;
+}
+
+// The normal at every position from the triangles around it, for corners the file gives no
+// normal.
+std::vector<Vector3> computedNormals(const std::vector<Vector3>& positions,
+                                     const std::vector<Triangle>& triangles) {
+    std::vector<MeshFace> faces;
+    faces.reserve(triangles.size());
+    for (const Triangle& triangle : triangles)
+        faces.push_back({{triangle.corners[0].vertex_index, triangle.corners[1].vertex_index,
+                          triangle.corners[2].vertex_index}});
+    return areaWeightedVertexNormals(positions, faces);
+}
+
+std::uint8_t colourByte(tinyobj::real_t value) {
+    if (!(value > 0)) return 0;
+    if (value >= 1) return 255;
+    return static_cast<std::uint8_t>(std::lround(value * 255));
+}
+
+class ObjBuilder {
+  public:
+    ObjBuilder(const tinyobj::attrib_t& attributes, const std::vector<tinyobj::material_t>& library,
+               std::vector<ObjPart>& into)
+        : attrib(attributes), materials(library), parts(into) {}
+
+    void build(const std::vector<tinyobj::shape_t>& shapes) {
+        std::vector<Vector3> positions = positionsOf(attrib);
+        std::vector<Triangle> triangles = trianglesOf(shapes, positions.size());
+        std::vector<Vector3> computed = computedNormals(positions, triangles);
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            if (i % trianglesPerProgressReport == 0) reportLoadProgress();
+            addTriangle(triangles[i], positions, computed);
+        }
+        loadTextures();
+    }
+
+  private:
+    // A triangle takes the file's normals only when all three corners have one, so that its
+    // shading never mixes given and computed normals. The file's normals are made unit
+    // length, as the fixed-function lighting expects them.
+    void addTriangle(const Triangle& triangle, const std::vector<Vector3>& positions,
+                     const std::vector<Vector3>& computed) {
+        ObjPart& part = partFor(triangle.material);
+        bool fileNormals = true;
+        bool anyTexCoord = false;
+        for (const tinyobj::index_t& corner : triangle.corners) {
+            fileNormals = fileNormals && names(corner.normal_index, attrib.normals, 3);
+            anyTexCoord = anyTexCoord || names(corner.texcoord_index, attrib.texcoords, 2);
+        }
+        // Texture coordinates are kept per part: once any corner has one, every corner of the
+        // part gets one, (0, 0) where the file gives none.
+        bool keepTexCoords = anyTexCoord || !part.texCoords.empty();
+        if (keepTexCoords) part.texCoords.resize(part.positions.size());
+        for (const tinyobj::index_t& corner : triangle.corners) {
+            part.positions.push_back(positions[corner.vertex_index]);
+            part.normals.push_back(fileNormals
+                                       ? unitOrZero(vectorAt(attrib.normals, corner.normal_index))
+                                       : computed[corner.vertex_index]);
+            if (!keepTexCoords) continue;
+            Vector2 uv;
+            if (names(corner.texcoord_index, attrib.texcoords, 2)) {
+                std::size_t at = 2 * static_cast<std::size_t>(corner.texcoord_index);
+                uv = {attrib.texcoords[at], attrib.texcoords[at + 1]};
+            }
+            part.texCoords.push_back(uv);
+        }
+    }
+
+    // Faces name their material by number; a number outside the library (-1: none) shares one
+    // white part.
+    ObjPart& partFor(int material) {
+        if (material < 0 || static_cast<std::size_t>(material) >= materials.size()) material = -1;
+        auto [found, added] = partByMaterial.try_emplace(material, parts.size());
+        if (added) {
+            ObjPart& part = parts.emplace_back();
+            textureNames.emplace_back();
+            if (material >= 0) {
+                const tinyobj::material_t& m = materials[material];
+                part.hasMaterial = true;
+                part.colour = {colourByte(m.diffuse[0]), colourByte(m.diffuse[1]),
+                               colourByte(m.diffuse[2])};
+                textureNames.back() = m.diffuse_texname;
+            }
+        }
+        return parts[found->second];
+    }
+
+    // The map_Kd name goes to the texture loader as the 3DS map names do. A texture that does
+    // not load is not a failure of the model (the loader has shown its message): the faces
+    // are drawn in the material's colour.
+    void loadTextures() {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (!textureNames[i].empty()) loadTexture(textureNames[i].c_str(), &parts[i].texture);
+    }
+
+    const tinyobj::attrib_t& attrib;
+    const std::vector<tinyobj::material_t>& materials;
+    std::vector<ObjPart>& parts;
+    std::unordered_map<int, std::size_t> partByMaterial;
+    std::vector<std::string> textureNames;  // of each part's material, empty when none
+};
+
+// Everything tinyobjloader reads from one file.
+struct ObjContents {
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warning;
+    std::string error;
+};
+
+// Material libraries are looked for in the OBJ file's folder, by the name the mtllib line
+// gives (an absolute name as it stands). A library that is not there is a warning: the faces
+// are drawn white.
+class LibraryBesideModel : public tinyobj::MaterialReader {
+  public:
+    explicit LibraryBesideModel(std::string folderWithSlash) : folder(std::move(folderWithSlash)) {}
+    bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warning,
+                    std::string* error) override {
+        std::string path = name.starts_with('/') ? name : folder + name;
+        std::ifstream library(path);
+        if (!library) {
+            *warning +=
+                "material library " + path + " cannot be read: " + std::strerror(errno) + "\n";
+            return false;
+        }
+        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        return true;
+    }
+
+  private:
+    std::string folder;
+};
+
+// The same text serves every library the OBJ names (for the fuzzer and the tests).
+class LibraryText : public tinyobj::MaterialReader {
+  public:
+    explicit LibraryText(const std::string& libraryText) : text(libraryText) {}
+    bool operator()(const std::string&, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warning,
+                    std::string* error) override {
+        std::istringstream library(text);
+        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        return true;
+    }
+
+  private:
+    const std::string& text;
+};
+
+// Vertex weights ("vw" lines) are not used here, and this tinyobjloader turns their joint
+// numbers into int without a range check, which is undefined for values beyond int: such lines
+// are blanked (kept as empty lines, so that line numbers in its warnings stay right).
+std::string withoutVertexWeights(const std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::size_t first = std::min(text.find_first_not_of(" \t", start), end);
+        bool weights = text.compare(first, 2, "vw") == 0 &&
+                       (first + 2 == end || text[first + 2] == ' ' || text[first + 2] == '\t');
+        if (!weights) kept.append(text, start, end - start);
+        if (end < text.size()) kept.push_back('\n');
+        start = end + 1;
+    }
+    return kept;
+}
+
+}  // namespace
+
+ObjModel::ObjModel(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
+        return;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        showFileMessage("Unable to load the OBJ file: %s!", path, std::strerror(errno));
+        return;
+    }
+    std::string name(path);
+    std::size_t slash = name.find_last_of('/');
+    LibraryBesideModel libraries(slash == std::string::npos ? "" : name.substr(0, slash + 1));
+    read(text.str(), libraries, path);
+}
+
+ObjModel::ObjModel(const std::string& objText, const std::string& materialText, const char* path) {
+    LibraryText libraries(materialText);
+    read(objText, libraries, path);
+}
+
+// What the reader could not use (a material library that is missing, a material name it does
+// not hold) goes to standard error; the model is drawn without it.
+void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path) {
+    ObjContents contents;
+    std::istringstream obj(withoutVertexWeights(text));
+    bool parsed = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials,
+                                   &contents.warning, &contents.error, &obj, &libraries,
+                                   true /* triangulate */, false /* no vertex colours */);
+    if (!parsed) {
+        showFileMessage("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
+        return;
+    }
+    if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));
+    ObjBuilder(contents.attrib, contents.materials, parts).build(contents.shapes);
+    if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
+}
+
+ObjModel::~ObjModel() {
+    for (const ObjPart& part : parts)
+        if (part.texture) glDeleteTextures(1, &part.texture);
+}
+
+std::size_t ObjModel::triangleCount() const {
+    std::size_t count = 0;
+    for (const ObjPart& part : parts) count += part.positions.size() / 3;
+    return count;
+}

@@ -1,0 +1,50 @@
+// A model read from a Wavefront OBJ file (with its MTL material library) through Debian's
+// tinyobjloader: triangles grouped by material, a normal and a texture coordinate at every
+// corner, and the diffuse colour and texture of each material; drawn in the three modes.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/vector.h"
+
+namespace tinyobj {
+class MaterialReader;
+}
+
+// The triangles of one material, three corners each, ready for glDrawArrays.
+struct ObjPart {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;    // one per corner, unit length or (0, 0, 0)
+    std::vector<Vector2> texCoords;  // one per corner, or none when no corner has one
+    bool hasMaterial = false;        // false: faces without a material, drawn white
+    std::array<std::uint8_t, 3> colour = {255, 255, 255};  // the material's diffuse colour
+    GLuint texture = 0;  // the material's map_Kd texture, 0 when it has none
+};
+
+class ObjModel {
+  public:
+    // Reads the file and the material libraries it names (looked for beside it), and loads
+    // the material textures; the GL context must be current. Always yields a model: a file
+    // that cannot be read shows its message and leaves the model empty. loadFailed is never
+    // set: a texture that does not load leaves its faces in the material's colour.
+    explicit ObjModel(const char* path);
+    // The same from text in memory: `materialText` serves every material library the OBJ
+    // names. `path` is the name the messages show.
+    ObjModel(const std::string& objText, const std::string& materialText, const char* path);
+    ~ObjModel();  // deletes the material textures; the context must be current
+    ObjModel(const ObjModel&) = delete;
+    ObjModel& operator=(const ObjModel&) = delete;
+
+    void draw(int mode) const;
+    std::size_t triangleCount() const;
+
+    std::vector<ObjPart> parts;  // in the order their materials are first used
+
+  private:
+    void read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path);
+};

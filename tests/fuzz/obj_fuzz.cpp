@@ -1,0 +1,56 @@
+// libFuzzer target for the OBJ path: any text, up to its first zero byte the OBJ file and after
+// it the material library every mtllib line reads, must give a model whose parts hold whole
+// triangles with a normal (and a texture coordinate, or none) at every corner; fitting it into
+// the model slot and drawing it in all three modes must stay inside its arrays.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "models/model_slot.h"
+#include "models/obj_model.h"
+#include "tests/support/test_platform.h"
+
+namespace {
+
+// The message boxes go to a test platform made once for the whole run. No GL context is
+// made: GL calls then do nothing.
+TestPlatform& fuzzPlatform() {
+    static TestPlatform platform;
+    return platform;
+}
+
+void require(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+bool unitOrZero(const Vector3& n) {
+    float size = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return size == 0.0f || std::fabs(size - 1.0f) < 1e-3f;
+}
+
+void checkConsistent(const ObjModel& model) {
+    for (const ObjPart& part : model.parts) {
+        require(part.positions.size() % 3 == 0);
+        require(part.normals.size() == part.positions.size());
+        require(part.texCoords.empty() || part.texCoords.size() == part.positions.size());
+        for (const Vector3& n : part.normals) require(unitOrZero(n));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TestPlatform& platform = fuzzPlatform();
+    platform.boxes.clear();
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::size_t split = input.find('\0');
+    std::string obj = input.substr(0, split);
+    std::string mtl = split == std::string::npos ? std::string() : input.substr(split + 1);
+    ObjModel model(obj, mtl, "fuzz.obj");
+    checkConsistent(model);
+    fitIntoModelSlot(model);
+    checkConsistent(model);
+    for (int mode : {0, 1, 2}) model.draw(mode);
+    return 0;
+}

@@ -1,0 +1,285 @@
+// The OBJ model: what it reads from real-world OBJ and MTL files (polygons, normals given or
+// computed, texture coordinates, materials with colours and textures), what it says about
+// files it cannot use, and how it draws in the three modes on a real offscreen context.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/load_failed.h"
+#include "core/load_progress.h"
+#include "models/drawing_mode.h"
+#include "models/obj_model.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/test_platform.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/file_bytes.h"
+
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+constexpr Rgb white = {255, 255, 255};
+constexpr Rgb red = {255, 0, 0};
+constexpr Rgb green = {0, 255, 0};
+constexpr Rgb blue = {0, 0, 255};
+constexpr Rgb yellow = {255, 255, 0};
+
+// The square from (-1, -1) to (1, 1) in the z = 0 plane as one quadrilateral, facing +z.
+const char* squareVertices =
+    "v -1 -1 0\n"
+    "v 1 -1 0\n"
+    "v 1 1 0\n"
+    "v -1 1 0\n";
+
+std::string text(const Vector3& v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "(%g %g %g)", v.x, v.y, v.z);
+    return buffer;
+}
+
+// Every corner normal of a part, as text.
+std::string normalsOf(const ObjPart& part) {
+    std::string all;
+    for (const Vector3& n : part.normals) all += text(n);
+    return all;
+}
+
+GLuint boundTexture() {
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return static_cast<GLuint>(name);
+}
+
+}  // namespace
+
+class ObjModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        loadFailed = 0;
+        platform.makeOffscreenContext(64, 64);
+        std::filesystem::create_directory("data");
+        // An 8 x 8 image, blue in its left half and yellow in its right.
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const Rgb& c = x < 4 ? blue : yellow;
+                rgb.insert(rgb.end(), c.begin(), c.end());
+            }
+        ASSERT_TRUE(writeFileBytes("data/halves.bmp", encodeBmp24(8, 8, rgb)));
+        // The caller's texture: one green texel, bound and enabled as the projection pass does.
+        const std::uint8_t texel[3] = {0, 255, 0};
+        glGenTextures(1, &callerTexture);
+        glBindTexture(GL_TEXTURE_2D, callerTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    void TearDown() override {
+        glFinish();
+        loadFailed = 0;
+    }
+
+    std::unique_ptr<ObjModel> load(const std::string& obj, const std::string& mtl = "") {
+        writeFileText("model.obj", obj);
+        if (!mtl.empty()) writeFileText("model.mtl", mtl);
+        return std::make_unique<ObjModel>("model.obj");
+    }
+
+    // Draws the model over a black frame with the caller's texture bound and enabled.
+    void drawFrame(const ObjModel& model, int mode) {
+        glBindTexture(GL_TEXTURE_2D, callerTexture);
+        glEnable(GL_TEXTURE_2D);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        model.draw(mode);
+        glFinish();
+    }
+
+    TestPlatform platform;
+    TemporaryDirectory directory{"lumevra-obj-"};
+    GLuint callerTexture = 0;
+};
+
+// ---- Faces and normals ------------------------------------------------------------------
+
+TEST_F(ObjModelTest, PolygonsAreFannedIntoTriangles) {
+    struct Case {
+        const char* faces;
+        std::size_t triangles;
+    };
+    const Case cases[] = {
+        {"f 1 2 3\n", 1},          {"f 1 2 3 4\n", 2}, {"v 0 2 0\nf 1 2 3 5 4\n", 3},
+        {"f -4 -3 -2 -1\n", 2},     // relative indices
+        {"f 1 2 3\nf 1 2 9\n", 1},  // a face naming a vertex the file lacks is dropped
+        {"l 1 2\np 3\n", 0},        // lines and points draw nothing
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ObjModel> model = load(std::string(squareVertices) + c.faces);
+        EXPECT_EQ(model->triangleCount(), c.triangles) << c.faces;
+    }
+}
+
+TEST_F(ObjModelTest, NormalsComeFromTheFileOrAreComputedAsForThreeDsModels) {
+    struct Case {
+        const char* name;
+        std::string obj;
+        const char* normals;
+    };
+    const Case cases[] = {
+        {"no normals: computed, area-weighted", std::string(squareVertices) + "f 1 2 3 4\n",
+         "(0 0 1)(0 0 1)(0 0 1)(0 0 1)(0 0 1)(0 0 1)"},
+        {"given normals, made unit length",
+         std::string(squareVertices) + "vn 0 2 0\nvn 3 0 0\nf 1//1 2//1 3//2\n",
+         "(0 1 0)(0 1 0)(1 0 0)"},
+        {"a face with a corner lacking its normal is computed whole",
+         std::string(squareVertices) + "vn 0 1 0\nf 1//1 2//1 3\n", "(0 0 1)(0 0 1)(0 0 1)"},
+        {"a computed normal weighs larger faces more",
+         "v 0 0 0\nv 2 0 0\nv 0 2 0\nv 0 0 1\nv 1 0 0\nf 1 2 3\nf 1 4 5\n",
+         "(0 0.242536 0.970143)(0 0 1)(0 0 1)(0 0.242536 0.970143)(0 1 0)(0 1 0)"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ObjModel> model = load(c.obj);
+        ASSERT_EQ(model->parts.size(), 1u) << c.name;
+        EXPECT_EQ(normalsOf(model->parts[0]), c.normals) << c.name;
+    }
+}
+
+TEST_F(ObjModelTest, TextureCoordinatesAreKeptPerCornerAndFilledWhereMissing) {
+    std::unique_ptr<ObjModel> model = load(std::string(squareVertices) +
+                                           "vt 0 0\nvt 1 0\nvt 1 1\n"
+                                           "f 1/1 2/2 3/3\nf 1 3 4\n");
+    ASSERT_EQ(model->parts.size(), 1u);
+    const ObjPart& part = model->parts[0];
+    ASSERT_EQ(part.texCoords.size(), 6u);
+    EXPECT_FLOAT_EQ(part.texCoords[1].u, 1.0f);
+    EXPECT_FLOAT_EQ(part.texCoords[2].v, 1.0f);
+    EXPECT_FLOAT_EQ(part.texCoords[4].u, 0.0f);  // the second face has none: (0, 0)
+    EXPECT_FLOAT_EQ(part.positions[5].y, 1.0f);
+}
+
+TEST_F(ObjModelTest, ALargeFileReportsLoadProgressOnTheWay) {
+    std::string obj = squareVertices;
+    for (int i = 0; i < 10000; ++i) obj += "f 1 2 3 4\n";
+    static int progressReports = 0;
+    progressReports = 0;
+    setLoadProgressHandler([] { ++progressReports; });
+    std::unique_ptr<ObjModel> model = load(obj);
+    setLoadProgressHandler(nullptr);
+
+    EXPECT_EQ(model->triangleCount(), 20000u);
+    EXPECT_GE(progressReports, 4);
+}
+
+// ---- Materials ----------------------------------------------------------------------------
+
+TEST_F(ObjModelTest, MaterialsGiveEachPartItsColourAndTexture) {
+    std::unique_ptr<ObjModel> model =
+        load(std::string("mtllib model.mtl\n") + squareVertices +
+                 "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                 "f 1 2 3\n"
+                 "usemtl Red\nf 1 2 3\n"
+                 "usemtl Halves\nf 1/1 2/2 3/3 4/4\n"
+                 "usemtl Red\nf 1 3 4\n",
+             "newmtl Red\nKd 1 0 0\n\nnewmtl Halves\nKd 0.5 0.5 0.5\nmap_Kd halves.bmp\n");
+
+    EXPECT_TRUE(platform.boxes.empty());
+    ASSERT_EQ(model->parts.size(), 3u);
+    EXPECT_FALSE(model->parts[0].hasMaterial);
+    EXPECT_EQ(model->parts[0].colour, white);
+    EXPECT_EQ(model->parts[1].colour, red);
+    EXPECT_EQ(model->parts[1].positions.size(), 6u);  // both red faces
+    EXPECT_EQ(model->parts[1].texture, 0u);
+    EXPECT_EQ(model->parts[2].colour, (Rgb{128, 128, 128}));
+    EXPECT_NE(model->parts[2].texture, 0u);
+    EXPECT_EQ(loadFailed, 0);
+}
+
+TEST_F(ObjModelTest, MissingLibraryOrTextureLeavesTheFacesDrawableAndSaysWhy) {
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<ObjModel> noLibrary =
+        load(std::string("mtllib gone.mtl\n") + squareVertices + "usemtl Red\nf 1 2 3\n");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("lumevra: " + directory.path.string() + "/model.obj: "), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("gone.mtl"), std::string::npos) << said;
+    ASSERT_EQ(noLibrary->triangleCount(), 1u);
+    EXPECT_EQ(noLibrary->parts[0].colour, white);
+
+    std::unique_ptr<ObjModel> noTexture =
+        load(std::string("mtllib model.mtl\n") + squareVertices + "usemtl Wood\nf 1 2 3\n",
+             "newmtl Wood\nKd 0 0 1\nmap_Kd wood.bmp\n");
+    ASSERT_EQ(noTexture->parts.size(), 1u);
+    EXPECT_EQ(noTexture->parts[0].texture, 0u);
+    EXPECT_EQ(noTexture->parts[0].colour, blue);
+    EXPECT_EQ(loadFailed, 0);
+}
+
+// ---- Messages -----------------------------------------------------------------------------
+
+TEST_F(ObjModelTest, MissingFileShowsItsMessageWithTheFullPathOnStandardError) {
+    ::testing::internal::CaptureStderr();
+    ObjModel model("nowhere/model.obj");
+    std::string said = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, "Unable to find the file: nowhere/model.obj!");
+    EXPECT_EQ(platform.boxes[0].caption, "Error");
+    EXPECT_EQ(said, "lumevra: Error: Unable to find the file: nowhere/model.obj! (" +
+                        directory.path.string() +
+                        "/nowhere/model.obj: No such file or directory)\n");
+    EXPECT_TRUE(model.parts.empty());
+    EXPECT_EQ(loadFailed, 0);
+}
+
+TEST_F(ObjModelTest, FileWithoutFacesIsAnEmptyModelAndSaysSo) {
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<ObjModel> model = load("# only a comment\nv 1 2 3\n");
+    std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(model->parts.empty());
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(said, "lumevra: " + directory.path.string() +
+                        "/model.obj: holds no face; the model is empty\n");
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+TEST_F(ObjModelTest, DrawsLikeTheThreeDsModelInEachMode) {
+    std::unique_ptr<ObjModel> model = load(std::string("mtllib model.mtl\n") + squareVertices +
+                                               "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                               "usemtl Halves\nf 1/1 2/2 3/3 4/4\n",
+                                           "newmtl Halves\nKd 1 0 0\nmap_Kd halves.bmp\n");
+    std::unique_ptr<ObjModel> plain =
+        load(std::string("mtllib model.mtl\n") + squareVertices + "usemtl Red\nf 1 2 3 4\n",
+             "newmtl Red\nKd 1 0 0\n");
+    struct Case {
+        const ObjModel& model;
+        int mode;
+        Rgb left, right;
+        bool texturing;
+    };
+    const Case cases[] = {
+        {*model, drawOwnTextures, blue, yellow, true},
+        {*model, drawCallerTexture, green, green, true},
+        {*model, drawUntextured, white, white, false},
+        {*plain, drawOwnTextures, red, red, false},
+        {*plain, drawUntextured, red, red, false},
+        {*plain, drawCallerTexture, green, green, true},
+    };
+    for (const Case& c : cases) {
+        drawFrame(c.model, c.mode);
+        EXPECT_EQ(platform.pixel(16, 32), c.left) << &c - cases;
+        EXPECT_EQ(platform.pixel(48, 32), c.right) << &c - cases;
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), c.texturing) << &c - cases;
+    }
+    drawFrame(*model, drawOwnTextures);
+    EXPECT_EQ(boundTexture(), model->parts[0].texture);
+    drawFrame(*model, drawCallerTexture);
+    EXPECT_EQ(boundTexture(), callerTexture);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+}
