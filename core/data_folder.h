@@ -1,0 +1,12 @@
+// The folder every data file is read from: "data" under the working directory unless the
+// command line names another. Loaders build their paths with dataPath, never with a literal.
+#pragma once
+
+#include <string>
+
+// An empty folder stands for the working directory itself. A trailing '/' is dropped.
+void setDataFolder(const std::string& folder);
+const std::string& dataFolder();
+
+// The path of a file in the data folder: dataPath("init.txt") is "data/init.txt" by default.
+std::string dataPath(const std::string& name);
