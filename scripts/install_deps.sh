@@ -4,7 +4,7 @@
 set -e
 
 build_packages="cmake make g++ pkg-config libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
-  libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core libosmesa6-dev libgtest-dev
+  libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core libosmesa6-dev libgtest-dev
   libgmock-dev"
 test_packages="$build_packages clang libclang-rt-14-dev libbenchmark-dev xvfb xauth xdotool
   x11-utils assimp-utils imagemagick"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/gfx/image_fixtures.h"
+#include "tests/gfx/png_fixtures.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"
@@ -77,17 +78,32 @@ class TextureLoader : public testing::Test {
     GLuint texture = untouched;
 };
 
+enum class Kind { bmp, jpeg, png };
+
 struct NameCase {
     const char* name;
-    bool jpeg;
+    Kind kind;
 };
+
+std::vector<std::uint8_t> pngOfRows(int width,
+                                    const std::vector<std::array<std::uint8_t, 3>>& rows) {
+    int height = static_cast<int>(rows.size());
+    std::vector<std::uint8_t> rgb = flipRows(rowsOf(width, rows), width, height, 3);
+    return encodePng(width, height, PngForm{}, std::vector<unsigned>(rgb.begin(), rgb.end()));
+}
+
+std::vector<std::uint8_t> fileOfRows(Kind kind, int width,
+                                     const std::vector<std::array<std::uint8_t, 3>>& rows) {
+    if (kind == Kind::jpeg) return jpegOfRows(width, rows);
+    if (kind == Kind::png) return pngOfRows(width, rows);
+    return encodeBmp24(width, static_cast<int>(rows.size()), rowsOf(width, rows));
+}
 
 class DispatchedName : public TextureLoader, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(DispatchedName, LoadsFromDataWithTheNameInItsOwnCase) {
     std::vector<std::array<std::uint8_t, 3>> rows{{200, 10, 10}, {10, 10, 200}};
-    writeFileBytes(std::string("data/") + GetParam().name,
-                   GetParam().jpeg ? jpegOfRows(8, rows) : encodeBmp24(8, 2, rowsOf(8, rows)));
+    writeFileBytes(std::string("data/") + GetParam().name, fileOfRows(GetParam().kind, 8, rows));
 
     EXPECT_EQ(loadTexture(GetParam().name, &texture), 1);
     EXPECT_NE(texture, untouched);
@@ -101,27 +117,29 @@ TEST_P(DispatchedName, MissingFileShowsTheReaderBoxesTitledWithThePath) {
     EXPECT_EQ(loadTexture(GetParam().name, &texture), 0);
 
     EXPECT_EQ(texture, untouched);
-    ASSERT_EQ(platform.boxes.size(), GetParam().jpeg ? 2u : 1u);
+    bool jpeg = GetParam().kind == Kind::jpeg;
+    ASSERT_EQ(platform.boxes.size(), jpeg ? 2u : 1u);
     const MessageBoxRecord& failure = platform.boxes.back();
     EXPECT_EQ(failure.text, loadFailureText);
     EXPECT_EQ(failure.caption, path);
     EXPECT_EQ(failure.icon, MessageIcon::error);
     EXPECT_EQ(failure.buttons, MessageButtons::ok);
     EXPECT_EQ(failure.owner, MessageOwner::none);
-    if (GetParam().jpeg) {
+    if (jpeg) {
         EXPECT_EQ(platform.boxes[0].text, "Unable to load JPG File!");
         EXPECT_EQ(platform.boxes[0].caption, "Error");
         EXPECT_EQ(platform.boxes[0].owner, MessageOwner::mainWindow);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, DispatchedName,
-                         testing::Values(NameCase{"a.jpg", true}, NameCase{"a.JPG", true},
-                                         NameCase{"a.Jpeg", true}, NameCase{"a.jpeg", true},
-                                         NameCase{"a.bmp", false}, NameCase{"a.BMP", false},
-                                         NameCase{"x.jpg", true}, NameCase{"x.bmp", false},
-                                         NameCase{"Stained.BMP", false},
-                                         NameCase{"photo.JPEG", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, DispatchedName,
+    testing::Values(NameCase{"a.jpg", Kind::jpeg}, NameCase{"a.JPG", Kind::jpeg},
+                    NameCase{"a.Jpeg", Kind::jpeg}, NameCase{"a.jpeg", Kind::jpeg},
+                    NameCase{"a.bmp", Kind::bmp}, NameCase{"a.BMP", Kind::bmp},
+                    NameCase{"x.jpg", Kind::jpeg}, NameCase{"x.bmp", Kind::bmp},
+                    NameCase{"Stained.BMP", Kind::bmp}, NameCase{"photo.JPEG", Kind::jpeg},
+                    NameCase{"a.png", Kind::png}, NameCase{"A.PNG", Kind::png}));
 
 class RefusedName : public TextureLoader, public testing::WithParamInterface<std::string> {};
 
@@ -137,7 +155,7 @@ TEST_P(RefusedName, GivesZeroWithoutMessageOrTextureName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
-                         testing::Values("a.png", "a", "a.b.jpg", "a.jpegs", "a.", ".jpg.bmp"),
+                         testing::Values("a", "a.b.jpg", "a.jpegs", "a.", ".jpg.bmp", "a.pngs"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = "n" + std::to_string(info.index);
                              for (char c : info.param) name += std::isalnum(c) ? c : '_';
