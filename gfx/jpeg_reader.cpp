@@ -1,18 +1,38 @@
-// JPEG decoding with libjpeg's IJG interface: the standard error manager (a file the decoder
-// rejects ends the process with status 1), the stdio source and the scan-line reader. Rows
-// come out top row first and are stored bottom row first, OpenGL's order for texture rows.
+// JPEG decoding with libjpeg's IJG interface: a memory source over the file's bytes, the
+// scan-line reader, and an error manager whose error exit jumps back to the decoder with the
+// library's message instead of ending the process. Rows come out top row first and are stored
+// bottom row first, OpenGL's order for texture rows.
+#include "gfx/jpeg_reader.h"
+
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <vector>
 
 #include <jpeglib.h>
 
-#include "gfx/texture_loader.h"
 #include "platform/platform.h"
 
 namespace {
 
 enum class Conversion { none, copyRgb, cmykToRgb };
+
+// libjpeg's standard manager with two changes: the error exit formats the message and jumps
+// back to the decoding call, and warnings (data damaged but still decodable) are not printed,
+// since the image they come with is used as it is.
+struct JumpingErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf exit;
+    char message[JMSG_LENGTH_MAX] = "";
+};
+
+void jumpBack(j_common_ptr decoder) {
+    auto* errors = reinterpret_cast<JumpingErrors*>(decoder->err);
+    errors->manager.format_message(decoder, errors->message);
+    std::longjmp(errors->exit, 1);
+}
+
+void keepQuiet(j_common_ptr) {}
 
 // Grey, YCbCr and RGB files are asked for RGB, which libjpeg makes itself. libjpeg cannot
 // turn CMYK or YCCK into RGB, so those are asked for CMYK and converted here. Any other
@@ -48,64 +68,80 @@ void convertCmykRow(const std::uint8_t* cmyk, std::uint8_t* rgb, JDIMENSION widt
     }
 }
 
-std::unique_ptr<TextureImage> decodeStarted(jpeg_decompress_struct& decoder,
-                                            Conversion conversion) {
+// Everything that can call the error exit runs in this one function, straight after the
+// jump target, and the buffers it fills belong to the caller: a jump back skips no
+// destructor. Returns the refusal, or none when the image was decoded.
+const char* decodeInto(jpeg_decompress_struct& decoder, JumpingErrors& errors,
+                       const std::uint8_t* data, std::size_t size, TextureImage& image,
+                       std::vector<std::uint8_t>& decoded) {
+    if (setjmp(errors.exit)) return errors.message;
+    jpeg_mem_src(&decoder, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&decoder, TRUE);
+    Conversion conversion = chooseOutput(decoder);
+    if (conversion == Conversion::none) return "unsupported JPEG colour space";
+    // A damaged header can claim up to 65500 x 65500 pixels; refuse what no texture needs
+    // before anything is allocated.
+    std::int64_t width = decoder.image_width;
+    std::int64_t height = decoder.image_height;
+    if (width > maxImageSide || height > maxImageSide || width * height > maxImagePixels)
+        return "image too large";
+    jpeg_start_decompress(&decoder);
     int components = conversion == Conversion::cmykToRgb ? 4 : 3;
-    if (decoder.output_components != components) return nullptr;
+    if (decoder.output_components != components) return "unsupported JPEG colour space";
 
-    auto image = std::make_unique<TextureImage>();
-    image->width = static_cast<int>(decoder.output_width);
-    image->height = static_cast<int>(decoder.output_height);
-    image->rowBytes = image->width * 3;
-    image->pixels.resize(static_cast<std::size_t>(image->rowBytes) * image->height);
-    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(image->width) * components);
+    image.width = static_cast<int>(decoder.output_width);
+    image.height = static_cast<int>(decoder.output_height);
+    image.rowBytes = image.width * 3;
+    image.pixels.resize(static_cast<std::size_t>(image.rowBytes) * image.height);
+    decoded.resize(static_cast<std::size_t>(image.width) * components);
     JSAMPROW row = decoded.data();
     while (decoder.output_scanline < decoder.output_height) {
         JDIMENSION line = decoder.output_scanline;
-        // The stdio source never suspends, so no rows only means a broken decoder state;
+        // The memory source never suspends, so no rows only means a broken decoder state;
         // stopping keeps the loop from spinning.
-        if (jpeg_read_scanlines(&decoder, &row, 1) != 1) return nullptr;
-        std::uint8_t* target = &image->pixels[(image->height - 1 - line) * image->rowBytes];
+        if (jpeg_read_scanlines(&decoder, &row, 1) != 1) return "JPEG decoder stalled";
+        std::uint8_t* target = &image.pixels[(image.height - 1 - line) * image.rowBytes];
         if (conversion == Conversion::cmykToRgb)
             convertCmykRow(decoded.data(), target, decoder.output_width, decoder.saw_Adobe_marker);
         else
             std::copy(decoded.begin(), decoded.end(), target);
     }
     jpeg_finish_decompress(&decoder);
-    return image;
-}
-
-std::unique_ptr<TextureImage> decode(jpeg_decompress_struct& decoder) {
-    jpeg_read_header(&decoder, TRUE);
-    Conversion conversion = chooseOutput(decoder);
-    if (conversion == Conversion::none) return nullptr;
-    // A damaged header can claim up to 65500 x 65500 pixels; refuse what no texture needs
-    // before anything is allocated.
-    std::int64_t width = decoder.image_width;
-    std::int64_t height = decoder.image_height;
-    if (width > maxImageSide || height > maxImageSide || width * height > maxImagePixels)
-        return nullptr;
-    jpeg_start_decompress(&decoder);
-    return decodeStarted(decoder, conversion);
+    return nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<TextureImage> readJpegImage(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        showMessage("Unable to load JPG File!", "Error", MessageIcon::none,
-                    MessageOwner::mainWindow);
-        return nullptr;
-    }
+std::unique_ptr<TextureImage> decodeJpeg(const std::uint8_t* data, std::size_t size,
+                                         std::string* reason) {
     jpeg_decompress_struct decoder;
-    jpeg_error_mgr errors;
-    decoder.err = jpeg_std_error(&errors);
+    JumpingErrors errors;
+    decoder.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpBack;
+    errors.manager.output_message = keepQuiet;
     jpeg_create_decompress(&decoder);
-    jpeg_stdio_src(&decoder, file);
-    std::unique_ptr<TextureImage> image = decode(decoder);
+    auto image = std::make_unique<TextureImage>();
+    std::vector<std::uint8_t> decoded;
+    const char* refusal = decodeInto(decoder, errors, data, size, *image, decoded);
     // Destroying also abandons a decompression that was refused half-way.
     jpeg_destroy_decompress(&decoder);
-    std::fclose(file);
+    if (!refusal) return image;
+    if (reason) *reason = refusal;
+    return nullptr;
+}
+
+std::unique_ptr<TextureImage> readJpegImage(const char* path, std::string* reason) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    FileRead read = readImageFile(path, bytes, why);
+    std::unique_ptr<TextureImage> image;
+    if (read == FileRead::notOpened)
+        showMessage("Unable to load JPG File!", "Error", MessageIcon::none,
+                    MessageOwner::mainWindow, imageFailureDetail(path, why));
+    // A directory opens like a file but gives no bytes: an unreadable image, not a missing
+    // one, so only the caller's load-failure box follows.
+    else if (read == FileRead::done)
+        image = decodeJpeg(bytes.data(), bytes.size(), &why);
+    if (!image && reason) *reason = why;
     return image;
 }

@@ -1,26 +1,29 @@
-// Dispatch of image names under data/ by extension, and the mipmapped texture upload shared
-// by the JPEG and BMP paths.
+// Dispatch of image names in the data folder by signature and extension, the lookup of texture
+// names that model files give, and the mipmapped texture upload shared by every image path.
 #include "gfx/texture_loader.h"
 
 #include <GL/glu.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "core/data_folder.h"
 #include "platform/platform.h"
 
 bool edgeClampSupported = false;
 
 namespace {
 
-constexpr char dataFolder[] = "data/";
-// The path buffer holds "data/", the name and a terminator.
-constexpr std::size_t pathBufferBytes = 272;
+// The longest name taken: what fits a 272-byte path buffer after "data/" and before the
+// terminator. The bound stays on the name whatever the data folder is, so that one name loads
+// or is refused the same way from any folder.
+constexpr std::size_t longestName = 272 - 5 - 1;
 constexpr std::size_t dotSearchChars = 257;
 constexpr std::size_t extensionChars = 5;
 
@@ -70,11 +73,40 @@ void scaleToPowerOfTwo(TextureImage& image) {
     image.rowBytes = width * 3;
 }
 
-int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path, GLuint* out) {
+enum class ImageKind { none, bmp, jpeg, png };
+
+ImageKind kindByExtension(const char (&extension)[8]) {
+    if (std::strcmp(extension, "bmp") == 0) return ImageKind::bmp;
+    if (std::strcmp(extension, "jpg") == 0 || std::strcmp(extension, "jpeg") == 0)
+        return ImageKind::jpeg;
+    if (std::strcmp(extension, "png") == 0) return ImageKind::png;
+    return ImageKind::none;
+}
+
+// The kind the file's first bytes announce; none when it cannot be read or announces none of
+// the three (a BMP without its file header has no signature and goes by its extension).
+ImageKind kindBySignature(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return ImageKind::none;
+    unsigned char head[8] = {};
+    std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got == 8 && std::memcmp(head, pngSignature, 8) == 0) return ImageKind::png;
+    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ImageKind::jpeg;
+    if (got >= 2 && head[0] == 'B' && head[1] == 'M') return ImageKind::bmp;
+    return ImageKind::none;
+}
+
+enum class Shape { asStored, square };
+
+int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
+                          const std::string& reason, GLuint* out, Shape shape = Shape::asStored) {
     if (!image) {
-        showImageLoadFailure(path);
+        showImageLoadFailure(path, reason);
         return 0;
     }
+    if (shape == Shape::square) padToSquare(*image);
     glGenTextures(1, out);
     glBindTexture(GL_TEXTURE_2D, *out);
     GLint wrap = edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
@@ -91,17 +123,128 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
     return 1;  // the image and its pixels are freed on return
 }
 
+using ImageReader = std::unique_ptr<TextureImage> (*)(const char* path, std::string* reason);
+
+ImageReader readerFor(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::bmp:
+            return readBmpImage;
+        case ImageKind::jpeg:
+            return readJpegImage;
+        case ImageKind::png:
+            return readPngImage;
+        case ImageKind::none:
+            break;
+    }
+    return nullptr;
+}
+
+int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape = Shape::asStored) {
+    std::string reason;
+    std::unique_ptr<TextureImage> image = read(path, &reason);
+    return buildMipmappedTexture(std::move(image), path, reason, out, shape);
+}
+
+int loadNamed(const char* name, GLuint* out, Shape shape) {
+    if (!name) return 0;
+    std::size_t nameLength = std::strlen(name);
+    // Names too long for the path buffer are refused rather than cut: a cut name would load
+    // some other file.
+    if (nameLength > longestName) return 0;
+
+    char extension[8];
+    findExtension(name, nameLength, extension);
+    ImageKind kind = kindByExtension(extension);
+    if (kind == ImageKind::none) return 0;
+    std::string path = dataPath(name);
+    ImageKind announced = kindBySignature(path);
+    if (announced != ImageKind::none) kind = announced;
+
+    return loadWith(readerFor(kind), path.c_str(), out, shape);
+}
+
+bool fileExists(const std::string& name) {
+    std::error_code ignored;
+    return std::filesystem::exists(dataPath(name), ignored);
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The first name in byte order, so that WOOD.JPG finds the same file on every run when the
+// folder holds both wood.jpg and Wood.jpg.
+std::string findIgnoringCase(const std::string& name) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(dataFolder().empty() ? "." : dataFolder(), error);
+    std::string found;
+    for (auto end = std::filesystem::directory_iterator(); !error && entries != end;
+         entries.increment(error)) {
+        std::string candidate = entries->path().filename().string();
+        if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
+            found = candidate;
+    }
+    return found;
+}
+
 }  // namespace
 
-// The box names the file; the line on standard error also says why, as far as the file's
-// access tells: a file that cannot be read, or one whose bytes are no image.
-void showImageLoadFailure(const char* path) {
-    std::string cause;
-    if (path) {
-        cause = access(path, R_OK) == 0 ? "not an image that can be decoded" : std::strerror(errno);
+std::string resolveTextureName(const std::string& name) {
+    if (name.empty() || fileExists(name)) return name;
+    std::string lastComponent = name.substr(name.find_last_of("/\\") + 1);
+    if (lastComponent.empty()) return name;
+    if (lastComponent != name && fileExists(lastComponent)) return lastComponent;
+    std::string matched = findIgnoringCase(lastComponent);
+    return matched.empty() ? name : matched;
+}
+
+FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason) {
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        reason = !path ? "no file name" : errno == ENOENT ? "no such file" : std::strerror(errno);
+        return FileRead::notOpened;
     }
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        reason = "is a directory";
+        return FileRead::unreadable;
+    }
+    std::uint8_t chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    bool failed = std::ferror(file);
+    if (failed) reason = std::strerror(errno);
+    std::fclose(file);
+    return failed ? FileRead::unreadable : FileRead::done;
+}
+
+void padToSquare(TextureImage& image) {
+    int side = std::max(image.width, image.height);
+    if (image.width == side && image.height == side) return;
+    std::vector<std::uint8_t> square(static_cast<std::size_t>(side) * side * 3, 0);
+    int left = (side - image.width) / 2;
+    int bottom = (side - image.height) / 2;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(&image.pixels[static_cast<std::size_t>(y) * image.rowBytes], image.rowBytes,
+                    &square[(static_cast<std::size_t>(y + bottom) * side + left) * 3]);
+    image.pixels = std::move(square);
+    image.width = image.height = side;
+    image.rowBytes = side * 3;
+}
+
+std::string imageFailureDetail(const char* path, const std::string& reason) {
+    std::error_code ignored;
+    std::string shown = path ? std::filesystem::absolute(path, ignored).string() : "";
+    return reason.empty() ? shown : shown + ": " + reason;
+}
+
+void showImageLoadFailure(const char* path, const std::string& reason) {
     showMessage("Chyba načítania obrázka.", path ? path : "", MessageIcon::error,
-                MessageOwner::none, cause);
+                MessageOwner::none, imageFailureDetail(path, reason));
 }
 
 TightRowAlignment::TightRowAlignment() {
@@ -117,27 +260,26 @@ TightRowAlignment::~TightRowAlignment() {
 }
 
 int loadTexture(const char* name, GLuint* out) {
+    return loadNamed(name, out, Shape::asStored);
+}
+
+int loadSlideTexture(const char* name, GLuint* out) {
+    return loadNamed(name, out, Shape::square);
+}
+
+int loadModelTexture(const char* name, GLuint* out) {
     if (!name) return 0;
-    std::size_t nameLength = std::strlen(name);
-    // Names that do not fit the path buffer are refused rather than cut: a cut name would
-    // load some other file.
-    if (sizeof dataFolder - 1 + nameLength >= pathBufferBytes) return 0;
-
-    char extension[8];
-    findExtension(name, nameLength, extension);
-    char path[pathBufferBytes];
-    std::snprintf(path, sizeof path, "%s%s", dataFolder, name);
-
-    if (std::strcmp(extension, "bmp") == 0) return loadBmpTexture(path, out);
-    if (std::strcmp(extension, "jpg") == 0 || std::strcmp(extension, "jpeg") == 0)
-        return loadJpegTexture(path, out);
-    return 0;
+    return loadTexture(resolveTextureName(name).c_str(), out);
 }
 
 int loadJpegTexture(const char* path, GLuint* out) {
-    return buildMipmappedTexture(readJpegImage(path), path, out);
+    return loadWith(readJpegImage, path, out);
 }
 
 int loadBmpTexture(const char* path, GLuint* out) {
-    return buildMipmappedTexture(readBmpImage(path), path, out);
+    return loadWith(readBmpImage, path, out);
+}
+
+int loadPngTexture(const char* path, GLuint* out) {
+    return loadWith(readPngImage, path, out);
 }

@@ -1,11 +1,13 @@
-// Image files to GL textures: the dispatch by extension under data/, the JPEG and BMP readers
-// and the mipmapped upload. Everything runs once, at scene start-up, with the context current.
+// Image files to GL textures: the dispatch of names under the data folder, the JPEG, BMP and
+// PNG readers and the mipmapped upload. Everything runs once, at scene start-up, with the context
+// current.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Whether the GL offers edge clamping; scene start-up sets it before the first texture.
@@ -25,19 +27,45 @@ struct TextureImage {
 constexpr std::int64_t maxImageSide = 32768;
 constexpr std::int64_t maxImagePixels = std::int64_t{1} << 26;
 
-// Looks for `name` under data/ and loads it by its extension (bmp, jpg, jpeg; any case).
+// Looks for `name` in the data folder. Only a name whose extension is bmp, jpg, jpeg or png (any
+// case) is taken for an image; the file's signature then chooses the decoder, and the extension
+// only when the signature is none of the three, so a PNG named stained.bmp loads as a PNG.
 // 1 when a texture was made and its name stored through out; 0 otherwise, out untouched.
 int loadTexture(const char* name, GLuint* out);
+// The same for the projected slide: an image that is not square is centred on a black square
+// of its longer side first, so that it is never squashed.
+int loadSlideTexture(const char* name, GLuint* out);
+// The same for a texture a model file names: the name goes through resolveTextureName first.
+int loadModelTexture(const char* name, GLuint* out);
 int loadJpegTexture(const char* path, GLuint* out);
 int loadBmpTexture(const char* path, GLuint* out);
+int loadPngTexture(const char* path, GLuint* out);
 
-// Decoders; none when the file cannot be read. readJpegImage reports a missing file itself;
-// readBmpImage shows nothing. A JPEG the decoder rejects ends the process with status 1.
-std::unique_ptr<TextureImage> readJpegImage(const char* path);
-std::unique_ptr<TextureImage> readBmpImage(const char* path);
+// A texture name as a model written on another system gives it, turned into a name of a file in
+// the data folder: the name as written when that file exists, else its last path component
+// (after '/' or '\\') when that exists, else a file of the data folder whose name matches that
+// component in any case. When none exists the name is given back as written.
+std::string resolveTextureName(const std::string& name);
 
-// The box every image loader shows when a reader gives no image, titled with the path.
-void showImageLoadFailure(const char* path);
+// Decoders; none when the file cannot be read, with reason (when given) saying why.
+// readJpegImage reports a file it cannot open itself; the others show nothing.
+std::unique_ptr<TextureImage> readJpegImage(const char* path, std::string* reason = nullptr);
+std::unique_ptr<TextureImage> readBmpImage(const char* path, std::string* reason = nullptr);
+std::unique_ptr<TextureImage> readPngImage(const char* path, std::string* reason = nullptr);
+
+// Reads a whole image file. notOpened: no such file (or no permission); unreadable: it opened
+// but gave no bytes, as a directory does. reason says which in a few words.
+enum class FileRead { done, notOpened, unreadable };
+FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason);
+
+// Centres the image on a black square of its longer side; a square image stays as it is.
+void padToSquare(TextureImage& image);
+
+// The box every image loader shows when a reader gives no image, titled with the path; its
+// line on standard error adds the absolute path and the reason.
+void showImageLoadFailure(const char* path, const std::string& reason = {});
+// "<absolute path>: <reason>", the detail of every image failure's line on standard error.
+std::string imageFailureDetail(const char* path, const std::string& reason);
 
 // Sets the unpack and pack alignments to 1 for the life of the object and restores the previous
 // ones: the readers' rows are tightly packed, so rows whose length is not a multiple of 4 would

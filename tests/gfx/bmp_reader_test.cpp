@@ -130,13 +130,74 @@ std::vector<std::uint8_t> indexedPastPalette(int bits, std::size_t paletteSize,
     return encodeBmpIndexed(4, 2, {0, 0, 0, 0, 0, index, 0, 0}, palette, BmpLayout{bits});
 }
 
+// The info header's first fields; the rest of its bytes are 0.
+struct InfoFields {
+    std::uint32_t size = 40;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bits = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha: in headers of 56 or more
+};
+
+// A BMP with the file header: the info header, then `between` (masks or palette), then the
+// pixel bytes, which the pixel offset points at.
+std::vector<std::uint8_t> bmpFile(const InfoFields& info, const std::vector<std::uint8_t>& between,
+                                  const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> bytes(14 + info.size, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    std::uint32_t pixelsAt = static_cast<std::uint32_t>(14 + info.size + between.size());
+    patch32(bytes, 2, static_cast<std::uint32_t>(pixelsAt + pixels.size()));
+    patch32(bytes, pixelOffsetField, pixelsAt);
+    patch32(bytes, infoSizeField, info.size);
+    patch32(bytes, widthField, static_cast<std::uint32_t>(info.width));
+    patch32(bytes, heightField, static_cast<std::uint32_t>(info.height));
+    patch16(bytes, 26, 1);
+    patch16(bytes, depthField, info.bits);
+    patch32(bytes, 30, info.compression);
+    patch32(bytes, coloursUsedField, info.coloursUsed);
+    if (info.size >= 56)
+        for (int i = 0; i < 4; ++i) patch32(bytes, 54 + 4 * i, info.masks[i]);
+    bytes.insert(bytes.end(), between.begin(), between.end());
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+std::vector<std::uint8_t> littleEndian(const std::vector<std::uint32_t>& values, int bytesEach) {
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t value : values)
+        for (int i = 0; i < bytesEach; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(value >> 8 * i));
+    return bytes;
+}
+
+// 2 x 2 pixels with bit fields and the 40-byte header, the three masks right after it.
+std::vector<std::uint8_t> bitFieldFile(std::uint16_t bits, const std::vector<std::uint32_t>& masks,
+                                       const std::vector<std::uint32_t>& pixelsBottomUp) {
+    return bmpFile({40, 2, 2, bits, 3, 0}, littleEndian(masks, 4),
+                   littleEndian(pixelsBottomUp, bits / 8));
+}
+
+// Palette of the run-length fixtures: index 0 grey, 1 red, 2 green, 3 blue.
+const std::vector<std::uint8_t> runPalette = {
+    90, 90, 90, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0,  // blue-green-red-unused quads
+};
+
+std::vector<std::uint8_t> rle8File(std::int32_t width, std::int32_t height,
+                                   const std::vector<std::uint8_t>& codes) {
+    return bmpFile({40, width, height, 8, 1, 3}, runPalette, codes);
+}
+
 std::vector<BrokenCase> brokenCases() {
     return {
         {"Empty", {}},
         {"OnlyTheMagic", {'B', 'M'}},
-        {"Rle8", withCompression(8, 1)},
-        {"Rle4", withCompression(4, 2)},
-        {"BitFields", withCompression(32, 3)},
+        {"Rle8WithTwentyFourBits", withCompression(24, 1)},
+        {"Rle4WithEightBits", withCompression(8, 2)},
+        {"BitFieldsWithTwentyFourBits", withCompression(24, 3)},
+        {"BitFieldsWithEightBits", withCompression(8, 3)},
         {"EmbeddedJpeg", withCompression(24, 4)},
         {"EmbeddedPng", withCompression(24, 5)},
         {"WidthZero", patched32(validBmp(24), widthField, 0)},
@@ -147,7 +208,7 @@ std::vector<BrokenCase> brokenCases() {
         {"SideOverLimit", patched32(validBmp(1, 1, 1), widthField, 32769)},
         {"ProductOverLimit",
          patched32(patched32(validBmp(1, 1, 1), widthField, 30000), heightField, 30000)},
-        {"SixteenBits", patched16(validBmp(24), depthField, 16)},
+        {"SixteenBitsRunLength", patched32(patched16(validBmp(24), depthField, 16), 30, 1)},
         {"TwoBits", patched16(validBmp(8), depthField, 2)},
         {"ZeroBits", patched16(validBmp(24), depthField, 0)},
         {"CoreHeader", patched32(validBmp(24), infoSizeField, 12)},
@@ -159,6 +220,14 @@ std::vector<BrokenCase> brokenCases() {
         {"EightBitIndexPastPalette", indexedPastPalette(8, 2, 5)},
         {"FourBitIndexPastPalette", indexedPastPalette(4, 3, 15)},
         {"OneBitIndexPastPalette", indexedPastPalette(1, 1, 1)},
+        {"MaskWithAGap", bitFieldFile(16, {0x0F0F, 0x00F0, 0}, {0, 0, 0, 0})},
+        {"MasksPastTheFile", bmpFile({40, 1, 1, 32, 3, 0}, {0, 0, 0xFF, 0}, {})},
+        {"RunPastTheRowEnd", rle8File(4, 1, {5, 1, 0, 1})},
+        {"DeltaPastTheImage", rle8File(4, 1, {0, 2, 0, 1, 1, 1, 0, 1})},
+        {"RunIndexPastPalette", rle8File(4, 1, {4, 3, 0, 1})},
+        {"LiteralsCutOff", rle8File(4, 1, {0, 4, 1, 1})},
+        {"CodesEndBeforeTheLastRow", rle8File(4, 2, {4, 1, 0, 0})},
+        {"RunLengthTopDown", rle8File(4, -1, {4, 1, 0, 1})},
     };
 }
 
@@ -188,6 +257,114 @@ TEST(BmpReader, ExtraPaletteEntriesOfADirectColourFileAreSkippedWithoutFileHeade
     std::unique_ptr<TextureImage> image = decode(bytes);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, rgb);
+}
+
+using Rgb = std::vector<std::uint8_t>;
+const Rgb red = {255, 0, 0};
+const Rgb green = {0, 255, 0};
+const Rgb blue = {0, 0, 255};
+const Rgb grey = {90, 90, 90};
+const Rgb black = {0, 0, 0};
+
+Rgb pixels(std::initializer_list<Rgb> colours) {
+    Rgb all;
+    for (const Rgb& colour : colours) all.insert(all.end(), colour.begin(), colour.end());
+    return all;
+}
+
+struct DirectCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    Rgb expected;  // 2 x 2, bottom row first
+};
+
+// The forms GIMP and ImageMagick write: 16 bits as 5-6-5 or 5-5-5 and 32 bits with their
+// masks in the V4 or V5 header (with an alpha mask, whose bits are not colour), in any order.
+std::vector<DirectCase> directCases() {
+    InfoFields v5{124, 2, 2, 32, 3, 0, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}};
+    InfoFields v4{108, 2, 2, 32, 3, 0, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}};
+    InfoFields v4Rgb{108, 2, 2, 32, 0, 0, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}};
+    InfoFields v3{56, 2, 2, 16, 3, 0, {0x0F00, 0x00F0, 0x000F, 0xF000}};
+    return {
+        {"BitFields16As565",
+         bitFieldFile(16, {0xF800, 0x07E0, 0x001F}, {0xF800, 0x07E0, 0x001F, 0xFFFF}),
+         pixels({red, green, blue, {255, 255, 255}})},
+        {"Uncompressed16As555",
+         bmpFile({40, 2, 2, 16, 0, 0}, {}, littleEndian({0x7C00, 0x03E0, 0x001F, 0x4210}, 2)),
+         pixels({red, green, blue, {132, 132, 132}})},
+        {"V3Header16As444", bmpFile(v3, {}, littleEndian({0xFF00, 0x00F0, 0x000F, 0x0888}, 2)),
+         pixels({red, green, blue, {136, 136, 136}})},
+        {"V5Header32WithAlphaMask",
+         bmpFile(v5, {}, littleEndian({0x80FF0000, 0xFF00FF00, 0x000000FF, 0x405A5A5A}, 4)),
+         pixels({red, green, blue, grey})},
+        {"V4Header32RedInTheLowByte",
+         bmpFile(v4, {}, littleEndian({0x000000FF, 0x0000FF00, 0x00FF0000, 0x005A5A5A}, 4)),
+         pixels({red, green, blue, grey})},
+        {"V4Header32UncompressedIgnoresItsMasks",
+         bmpFile(v4Rgb, {}, littleEndian({0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 4)),
+         pixels({red, green, blue, black})},
+    };
+}
+
+class DirectColour : public testing::TestWithParam<DirectCase> {};
+
+TEST_P(DirectColour, DecodesItsMasks) {
+    std::unique_ptr<TextureImage> image = decode(GetParam().bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->pixels, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DirectColour, testing::ValuesIn(directCases()),
+                         [](const testing::TestParamInfo<DirectCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// 4 x 3: a run; literals (padded to an even count) and a run; a move right, a run, the end.
+const std::vector<std::uint8_t> rle8Codes = {
+    4, 1, 0, 0,                    // row 0: four red, end of row
+    0, 3, 0, 1, 2, 0, 1, 2, 0, 0,  // row 1: grey red green (one pad byte), one green
+    0, 2, 2, 0, 2, 1, 0, 1,        // row 2: two skipped, two red, end of image
+};
+
+TEST(BmpReader, DecodesRunLength8WithSkippedPixelsBlack) {
+    std::unique_ptr<TextureImage> image = decode(rle8File(4, 3, rle8Codes));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels,
+              pixels({red, red, red, red, grey, red, green, green, black, black, red, red}));
+}
+
+TEST(BmpReader, DecodesRunLength4TakingTheTwoIndicesInTurn) {
+    std::vector<std::uint8_t> codes = {
+        5, 0x12, 0,    0,              // row 0: red green red green red
+        0, 3,    0x12, 0x30, 2, 0x00,  // row 1: literals red green blue, then two grey
+        0, 1,
+    };
+    std::unique_ptr<TextureImage> image = decode(bmpFile({40, 5, 2, 4, 2, 4}, runPalette, codes));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels, pixels({red, green, red, green, red, red, green, blue, grey, grey}));
+}
+
+TEST(BmpReader, EveryTruncationOfRunLengthCodesGivesNoImageAndSaysSo) {
+    std::vector<std::uint8_t> bytes = rle8File(4, 3, rle8Codes);
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        std::string reason;
+        EXPECT_FALSE(decodeBmp(bytes.data(), length, &reason)) << "cut to " << length;
+        EXPECT_EQ(reason, "truncated BMP file") << "cut to " << length;
+    }
+}
+
+TEST(BmpReader, RefusalsSayWhy) {
+    std::string reason;
+    EXPECT_FALSE(decodeBmp(nullptr, 0, &reason));
+    EXPECT_EQ(reason, "truncated BMP file");
+    std::vector<std::uint8_t> jpegInside = withCompression(24, 4);
+    EXPECT_FALSE(decodeBmp(jpegInside.data(), jpegInside.size(), &reason));
+    EXPECT_EQ(reason, "unsupported BMP compression");
+    std::vector<std::uint8_t> pastPalette = indexedPastPalette(8, 2, 5);
+    EXPECT_FALSE(decodeBmp(pastPalette.data(), pastPalette.size(), &reason));
+    EXPECT_EQ(reason, "BMP pixel outside its palette");
 }
 
 class EveryDepth : public testing::TestWithParam<std::tuple<int, bool>> {};

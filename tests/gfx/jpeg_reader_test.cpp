@@ -1,16 +1,12 @@
 // The JPEG reader: RGB, grey and CMYK files come out as RGB rows bottom row first; a missing
-// file is reported; data the decoder rejects ends the process with status 1, and nothing
-// else does (checked in child processes).
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// file is reported; data the decoder rejects, and a directory in a file's place, give no
+// image and the decoder's reason, and never end the process.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
-#include "gfx/texture_loader.h"
+#include "gfx/jpeg_reader.h"
 #include "tests/gfx/image_fixtures.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
@@ -136,39 +132,56 @@ TEST_F(JpegReader, HeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
     EXPECT_FALSE(readBytes(bytes));
 }
 
-using JpegReaderDeathTest = JpegReader;
+struct RejectedCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string reason;  // libjpeg's own message
+};
 
-TEST_F(JpegReaderDeathTest, DataTheDecoderRejectsEndsTheProcessWithStatusOne) {
-    writeFileText("data/text.jpg", "this is not a JPEG file");
-    writeFileBytes("data/empty.jpg", {});
-    writeFileBytes("data/soi.jpg", {0xFF, 0xD8, 0x12, 0x34, 0x56});
-    EXPECT_EXIT(readJpegImage("data/text.jpg"), testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(readJpegImage("data/empty.jpg"), testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(readJpegImage("data/soi.jpg"), testing::ExitedWithCode(1), "");
-}
-
-// Reads the file in a child process with a time limit: its exit status, or -signal.
-int readInChild(const char* path) {
-    pid_t child = fork();
-    if (child == 0) {
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDERR_FILENO);
-        alarm(10);
-        TestPlatform childPlatform;
-        readJpegImage(path);
-        _exit(0);
+TEST_F(JpegReader, DataTheDecoderRejectsGivesNoImageAndTheDecodersReason) {
+    std::vector<RejectedCase> cases = {
+        {"Text", {'t', 'e', 'x', 't'}, "Not a JPEG file: starts with 0x74 0x65"},
+        {"Empty", {}, "Empty input file"},
+        {"StartOfImageOnly", {0xFF, 0xD8, 0x12, 0x34, 0x56}, "JPEG datastream contains no image"},
+    };
+    for (const RejectedCase& rejected : cases) {
+        std::string reason;
+        writeFileBytes("data/image.jpg", rejected.bytes);
+        EXPECT_FALSE(readJpegImage("data/image.jpg", &reason)) << rejected.name;
+        EXPECT_EQ(reason, rejected.reason) << rejected.name;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    EXPECT_TRUE(platform.boxes.empty());
 }
 
-TEST_F(JpegReader, DamagedFilesGiveAnImageOrStatusOneNeverASignal) {
+TEST_F(JpegReader, DirectoryNamedLikeAFileGivesNoImageAndNoBoxOfItsOwn) {
+    std::filesystem::create_directory("data/folder.jpg");
+    std::string reason;
+
+    EXPECT_FALSE(readJpegImage("data/folder.jpg", &reason));
+
+    EXPECT_EQ(reason, "is a directory");
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(JpegReader, MissingFileSaysSo) {
+    std::string reason;
+    EXPECT_FALSE(readJpegImage("data/missing.jpg", &reason));
+    EXPECT_EQ(reason, "no such file");
+}
+
+// Every cut and every flipped byte of a valid file: an image of the file's size, or none with
+// a reason; the process goes on either way.
+TEST_F(JpegReader, DamagedFilesGiveAWholeImageOrNoneWithAReason) {
     std::vector<std::uint8_t> valid = encodeJpeg(16, 16, 3, makeImage(16, 16, 0), 80);
     auto check = [&](const std::vector<std::uint8_t>& bytes, const std::string& what) {
-        writeFileBytes("data/damaged.jpg", bytes);
-        int result = readInChild("data/damaged.jpg");
-        EXPECT_TRUE(result == 0 || result == 1) << what << ": " << result;
+        std::string reason;
+        std::unique_ptr<TextureImage> image = decodeJpeg(bytes.data(), bytes.size(), &reason);
+        if (!image) {
+            EXPECT_FALSE(reason.empty()) << what;
+            return;
+        }
+        EXPECT_EQ(image->rowBytes, 3 * image->width) << what;
+        EXPECT_EQ(image->pixels.size(), std::size_t(image->rowBytes) * image->height) << what;
     };
     for (std::size_t length = 0; length < valid.size(); ++length)
         check(std::vector<std::uint8_t>(valid.begin(), valid.begin() + length),

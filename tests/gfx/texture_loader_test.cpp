@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "core/data_folder.h"
 #include "tests/gfx/image_fixtures.h"
+#include "tests/gfx/png_fixtures.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"
@@ -77,17 +80,32 @@ class TextureLoader : public testing::Test {
     GLuint texture = untouched;
 };
 
+enum class Kind { bmp, jpeg, png };
+
 struct NameCase {
     const char* name;
-    bool jpeg;
+    Kind kind;
 };
+
+std::vector<std::uint8_t> pngOfRows(int width,
+                                    const std::vector<std::array<std::uint8_t, 3>>& rows) {
+    int height = static_cast<int>(rows.size());
+    std::vector<std::uint8_t> rgb = flipRows(rowsOf(width, rows), width, height, 3);
+    return encodePng(width, height, PngForm{}, std::vector<unsigned>(rgb.begin(), rgb.end()));
+}
+
+std::vector<std::uint8_t> fileOfRows(Kind kind, int width,
+                                     const std::vector<std::array<std::uint8_t, 3>>& rows) {
+    if (kind == Kind::jpeg) return jpegOfRows(width, rows);
+    if (kind == Kind::png) return pngOfRows(width, rows);
+    return encodeBmp24(width, static_cast<int>(rows.size()), rowsOf(width, rows));
+}
 
 class DispatchedName : public TextureLoader, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(DispatchedName, LoadsFromDataWithTheNameInItsOwnCase) {
     std::vector<std::array<std::uint8_t, 3>> rows{{200, 10, 10}, {10, 10, 200}};
-    writeFileBytes(std::string("data/") + GetParam().name,
-                   GetParam().jpeg ? jpegOfRows(8, rows) : encodeBmp24(8, 2, rowsOf(8, rows)));
+    writeFileBytes(std::string("data/") + GetParam().name, fileOfRows(GetParam().kind, 8, rows));
 
     EXPECT_EQ(loadTexture(GetParam().name, &texture), 1);
     EXPECT_NE(texture, untouched);
@@ -101,27 +119,29 @@ TEST_P(DispatchedName, MissingFileShowsTheReaderBoxesTitledWithThePath) {
     EXPECT_EQ(loadTexture(GetParam().name, &texture), 0);
 
     EXPECT_EQ(texture, untouched);
-    ASSERT_EQ(platform.boxes.size(), GetParam().jpeg ? 2u : 1u);
+    bool jpeg = GetParam().kind == Kind::jpeg;
+    ASSERT_EQ(platform.boxes.size(), jpeg ? 2u : 1u);
     const MessageBoxRecord& failure = platform.boxes.back();
     EXPECT_EQ(failure.text, loadFailureText);
     EXPECT_EQ(failure.caption, path);
     EXPECT_EQ(failure.icon, MessageIcon::error);
     EXPECT_EQ(failure.buttons, MessageButtons::ok);
     EXPECT_EQ(failure.owner, MessageOwner::none);
-    if (GetParam().jpeg) {
+    if (jpeg) {
         EXPECT_EQ(platform.boxes[0].text, "Unable to load JPG File!");
         EXPECT_EQ(platform.boxes[0].caption, "Error");
         EXPECT_EQ(platform.boxes[0].owner, MessageOwner::mainWindow);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, DispatchedName,
-                         testing::Values(NameCase{"a.jpg", true}, NameCase{"a.JPG", true},
-                                         NameCase{"a.Jpeg", true}, NameCase{"a.jpeg", true},
-                                         NameCase{"a.bmp", false}, NameCase{"a.BMP", false},
-                                         NameCase{"x.jpg", true}, NameCase{"x.bmp", false},
-                                         NameCase{"Stained.BMP", false},
-                                         NameCase{"photo.JPEG", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, DispatchedName,
+    testing::Values(NameCase{"a.jpg", Kind::jpeg}, NameCase{"a.JPG", Kind::jpeg},
+                    NameCase{"a.Jpeg", Kind::jpeg}, NameCase{"a.jpeg", Kind::jpeg},
+                    NameCase{"a.bmp", Kind::bmp}, NameCase{"a.BMP", Kind::bmp},
+                    NameCase{"x.jpg", Kind::jpeg}, NameCase{"x.bmp", Kind::bmp},
+                    NameCase{"Stained.BMP", Kind::bmp}, NameCase{"photo.JPEG", Kind::jpeg},
+                    NameCase{"a.png", Kind::png}, NameCase{"A.PNG", Kind::png}));
 
 class RefusedName : public TextureLoader, public testing::WithParamInterface<std::string> {};
 
@@ -137,7 +157,7 @@ TEST_P(RefusedName, GivesZeroWithoutMessageOrTextureName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
-                         testing::Values("a.png", "a", "a.b.jpg", "a.jpegs", "a.", ".jpg.bmp"),
+                         testing::Values("a", "a.b.jpg", "a.jpegs", "a.", ".jpg.bmp", "a.pngs"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = "n" + std::to_string(info.index);
                              for (char c : info.param) name += std::isalnum(c) ? c : '_';
@@ -286,6 +306,190 @@ TEST_F(TextureLoader, GreyAndCmykJpegsUploadAsRgb) {
     ASSERT_EQ(loadTexture("cmyk.jpg", &texture), 1);
     EXPECT_NEAR(readLevel(0).at(1, 1)[1], 255, 3);  // no ink at all: white
     EXPECT_TRUE(platform.boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The file's signature chooses the decoder, whatever its extension says.
+class SignatureFirst : public TextureLoader, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(SignatureFirst, FileLoadsByWhatItHolds) {
+    std::vector<std::array<std::uint8_t, 3>> rows(8, {250, 0, 0});
+    rows.resize(16, {0, 0, 250});  // bottom half red, top half blue
+    writeFileBytes(std::string("data/") + GetParam().name, fileOfRows(GetParam().kind, 16, rows));
+
+    ASSERT_EQ(loadTexture(GetParam().name, &texture), 1);
+
+    Level level = readLevel(0);
+    EXPECT_GT(level.at(3, 0)[0], 220);
+    EXPECT_GT(level.at(3, 15)[2], 220);
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SignatureFirst,
+                         testing::Values(NameCase{"stained.bmp", Kind::png},
+                                         NameCase{"photo.jpg", Kind::png},
+                                         NameCase{"photo.png", Kind::jpeg},
+                                         NameCase{"photo.bmp", Kind::jpeg},
+                                         NameCase{"picture.jpg", Kind::bmp}));
+
+// A file that cannot be decoded shows the one load-failure box; its line on standard error
+// gives the absolute path and the reason.
+struct UnreadableCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+};
+
+class UnreadableImage : public TextureLoader, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableImage, ShowsTheLoadFailureBoxAndSaysWhyOnStandardError) {
+    writeFileBytes(std::string("data/") + GetParam().name, GetParam().bytes);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTexture(GetParam().name, &texture), 0);
+    std::string printed = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, loadFailureText);
+    EXPECT_EQ(platform.boxes[0].caption, std::string("data/") + GetParam().name);
+    std::string absolute = (std::filesystem::current_path() / "data" / GetParam().name).string();
+    EXPECT_EQ(printed, "lumevra: data/" + std::string(GetParam().name) + ": " + loadFailureText +
+                           " (" + absolute + ": " + GetParam().reason + ")\n");
+    EXPECT_EQ(texture, untouched);
+    EXPECT_EQ(nextTextureName(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableImage,
+    testing::Values(
+        UnreadableCase{"damaged.jpg", {0xFF, 0xD8, 0xFF, 0xC0, 0, 2}, "Bogus marker length"},
+        UnreadableCase{"text.jpg", {'t', 'e', 'x', 't'}, "Not a JPEG file: starts with 0x74 0x65"},
+        UnreadableCase{"cut.bmp", {'B', 'M', 0, 0}, "truncated BMP file"},
+        UnreadableCase{"inner.bmp",
+                       encodeBmp(2, 2, makeImage(2, 2, 0), BmpLayout{24, true, false, 4}),
+                       "unsupported BMP compression"},
+        UnreadableCase{
+            "cut.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, "truncated PNG file"}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::to_string(info.index); });
+
+TEST_F(TextureLoader, DirectoryNamedLikeAJpegIsAnUnreadableImage) {
+    std::filesystem::create_directory("data/x.jpg");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTexture("x.jpg", &texture), 0);
+    std::string printed = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, loadFailureText);
+    EXPECT_EQ(platform.boxes[0].caption, "data/x.jpg");
+    EXPECT_NE(printed.find("x.jpg: is a directory)"), std::string::npos) << printed;
+}
+
+TEST_F(TextureLoader, NamesAreLookedUpInTheDataFolderSet) {
+    std::filesystem::create_directory("pictures");
+    writeFileBytes("pictures/a.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
+    setDataFolder("pictures");
+
+    EXPECT_EQ(loadTexture("a.bmp", &texture), 1);
+    EXPECT_EQ(loadTexture("b.bmp", &texture), 0);
+    setDataFolder("data");
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].caption, "pictures/b.bmp");
+}
+
+// A wide slide lies on a black square of its width, centred: rows above and below are black
+// and the picture keeps its proportions, on the uploaded level as on every smaller one.
+TEST_F(TextureLoader, NonSquareSlideIsCentredOnABlackSquare) {
+    writeFileBytes(
+        "data/wide.bmp",
+        encodeBmp24(8, 4, rowsOf(8, {{255, 0, 0}, {255, 0, 0}, {0, 0, 255}, {0, 0, 255}})));
+
+    ASSERT_EQ(loadSlideTexture("wide.bmp", &texture), 1);
+
+    Level level = readLevel(0);
+    ASSERT_EQ(level.width, 8);
+    ASSERT_EQ(level.height, 8);
+    std::vector<std::array<int, 3>> column;
+    for (int y = 0; y < 8; ++y) column.push_back(level.at(3, y));
+    std::vector<std::array<int, 3>> expected = {{0, 0, 0},   {0, 0, 0},   {255, 0, 0}, {255, 0, 0},
+                                                {0, 0, 255}, {0, 0, 255}, {0, 0, 0},   {0, 0, 0}};
+    EXPECT_EQ(column, expected);
+    Level half = readLevel(1);
+    EXPECT_EQ(half.at(2, 0), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(half.at(2, 3), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST(PadToSquare, TallImageGetsBlackColumnsLeftAndRightAndASquareStaysAsItIs) {
+    TextureImage tall;
+    tall.width = 1;
+    tall.height = 4;
+    tall.rowBytes = 3;
+    tall.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+    padToSquare(tall);
+
+    ASSERT_EQ(tall.width, 4);
+    ASSERT_EQ(tall.height, 4);
+    EXPECT_EQ(tall.rowBytes, 12);
+    std::vector<std::uint8_t> expected(48, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int c = 0; c < 3; ++c)
+            expected[y * 12 + 3 + c] = static_cast<std::uint8_t>(1 + 3 * y + c);
+    EXPECT_EQ(tall.pixels, expected);
+
+    TextureImage square = tall;
+    padToSquare(square);
+    EXPECT_EQ(square.pixels, tall.pixels);
+}
+
+// Texture names as model files written on Windows give them.
+struct NameLookup {
+    const char* written;
+    const char* found;
+};
+
+class TextureName : public testing::TestWithParam<NameLookup> {
+  protected:
+    TemporaryWorkingDirectory directory;
+    TextureName() {
+        std::filesystem::create_directory("data/maps");
+        for (const char* file :
+             {"wood.jpg", "Marble.BMP", "maps/stone.png", "both.png", "BOTH.png"})
+            writeFileText(std::string("data/") + file, "x");
+    }
+};
+
+TEST_P(TextureName, IsResolvedInTheDataFolder) {
+    EXPECT_EQ(resolveTextureName(GetParam().written), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TextureName,
+    testing::Values(NameLookup{"wood.jpg", "wood.jpg"},              // as written
+                    NameLookup{"maps/stone.png", "maps/stone.png"},  // as written, in a folder
+                    NameLookup{"WOOD.JPG", "wood.jpg"},              // written on Windows
+                    NameLookup{"marble.bmp", "Marble.BMP"},
+                    NameLookup{"C:\\maps\\wood.jpg", "wood.jpg"},  // a Windows path
+                    NameLookup{"textures/wood.jpg", "wood.jpg"},
+                    NameLookup{"..\\MAPS\\Wood.Jpg", "wood.jpg"},
+                    NameLookup{"Both.PNG", "BOTH.png"},    // the first in byte order
+                    NameLookup{"stone.png", "stone.png"},  // not looked for in sub-folders
+                    NameLookup{"C:\\maps\\", "C:\\maps\\"},
+                    NameLookup{"missing.jpg", "missing.jpg"}, NameLookup{"", ""}));
+
+TEST_F(TextureLoader, ModelTextureNamedTheWindowsWayLoadsAndAMissingOneKeepsItsMessages) {
+    writeFileBytes("data/wood.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
+
+    EXPECT_EQ(loadModelTexture("C:\\Maps\\WOOD.BMP", &texture), 1);
+    EXPECT_TRUE(platform.boxes.empty());
+
+    EXPECT_EQ(loadModelTexture("maps\\Missing.jpg", &texture), 0);
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    EXPECT_EQ(platform.boxes[1].caption, "data/maps\\Missing.jpg");
 }
 
 }  // namespace
