@@ -123,8 +123,9 @@ TEST(SceneRebuild, AHundredF1RebuildsReleaseEverythingBeforeTheContextGoes) {
     EXPECT_EQ(run.freshScenes, rebuilds + 1);
     EXPECT_EQ(run.platform.contextsCreated, rebuilds + 1);
     EXPECT_EQ(run.platform.checkedContexts, rebuilds + 1);
-    // Font sheet, two projector images and the nine layer textures of the six DXF models.
-    EXPECT_EQ(run.texturesPerScene, 12);
+    // Font sheet, two projector images, the shadow's two textures and the nine layer textures
+    // of the six DXF models.
+    EXPECT_EQ(run.texturesPerScene, 14);
     EXPECT_EQ(run.platform.missingAtStart, 0);
     EXPECT_EQ(run.platform.stillAlive, 0);
     EXPECT_EQ(modelIndex, 0);  // reset afterwards; during the run it carried over:
