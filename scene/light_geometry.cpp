@@ -116,7 +116,10 @@ ClipPlane behindLightPlane() {
 // the image's centre then falls everywhere). z is the usual perspective depth, here only to
 // clip at the light and far beyond the room.
 Matrix4 lightViewProjection(float glassDistance) {
-    const float spread = glassDistance / imageSlopePerGlassDistance;  // the rim to x = ±w
+    float spread = glassDistance / imageSlopePerGlassDistance;  // the rim to x = ±w
+    // A glass distance that is not a number, or infinite, gives the image's centre everywhere,
+    // as the eye planes then do (or nothing a float can show), rather than NaN in the matrix.
+    if (!std::isfinite(spread)) spread = 0.0f;
     const float near = static_cast<float>(lightClearance);
     const float far = lightViewFar;
     Matrix4 m{};
