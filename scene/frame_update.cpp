@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int keyA = 'A', keyD = 'D', keyE = 'E', keyL = 'L', keyP = 'P', keyR = 'R';
-constexpr int keyS = 'S', keyW = 'W', keyX = 'X';
+constexpr int keyS = 'S', keyT = 'T', keyV = 'V', keyW = 'W', keyX = 'X';
 constexpr float speedChangePerSecond = 30.0f;  // degrees per second, per second held
 constexpr float glassDistancePerSecond = 2.0f;
 constexpr float fullTurn = 360.0f;  // degrees
@@ -87,6 +87,17 @@ void toggleDisplayModes(bool& wireframe, bool& lightingOn) {
     if (down(keyL)) {
         lightingOn = !lightingOn;
         inputState.clear(keyL);
+    }
+}
+
+void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown) {
+    if (down(keyT)) {
+        shadowOn = !shadowOn;
+        inputState.clear(keyT);
+    }
+    if (down(keyV)) {
+        frustumShown = !frustumShown;
+        inputState.clear(keyV);
     }
 }
 

@@ -1,5 +1,5 @@
 // The key handling of one frame, step by step in frame order: help language, rotation speeds,
-// angle reset and integration, glass distance, the two toggles, and the model choice.
+// angle reset and integration, glass distance, the display toggles, and the model choice.
 #pragma once
 
 // Ctrl+L flips the help language and takes the L away from the lighting toggle.
@@ -15,5 +15,7 @@ void advanceRotationAngles(float frameRate);
 void changeGlassDistance(float& glassDistance, float frameRate);
 // P flips wireframe, L flips lighting; each clears its key.
 void toggleDisplayModes(bool& wireframe, bool& lightingOn);
+// T flips the model's shadow, V the frustum's edges; each clears its key.
+void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown);
 // Space: next model; otherwise Backspace: previous one. Each clears its key.
 void chooseModel();

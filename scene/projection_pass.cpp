@@ -1,10 +1,18 @@
 // The drawing of a frame. The projection pass casts the stained-glass image from the light onto
 // the room and the model through eye-linear texture coordinates; the additive pass then adds
-// the models' own textures, the room's at half strength, the glass pane and the light sprite.
-// The texture matrix is never touched: the whole projection lives in the generation planes,
-// given under the camera view times the projector's inverse view, so every vertex is mapped
-// by its position in the projector's eye space.
+// the models' own textures, the room's at half strength, the glass pane and the light sprite;
+// on V the frustum's edges follow. The texture matrix is never touched: the whole projection
+// lives in the generation planes, given under the camera view times the projector's inverse
+// view, so every vertex is mapped by its position in the projector's eye space.
+//
+// Eye-linear coordinates map points behind the light as well (q < 0 divides out to the same
+// range), so each surface of the projection pass is drawn twice, split by a clip plane at the
+// light: in front with the image, behind it with a black texel, which is what a point outside
+// the frustum receives too. Drawing the part behind rather than leaving it out keeps the depth
+// buffer whole for the additive pass.
 #include <GL/gl.h>
+
+#include <functional>
 
 #include "models/drawing_mode.h"
 #include "models/ring.h"
@@ -20,11 +28,33 @@ constexpr int ringSegments = 40;
 constexpr float sphereRadius = 2.0f;
 constexpr int sphereBands = 20;  // per hemisphere
 constexpr int sphereSlices = 40;
+constexpr float edgeReach = 100.0f;       // world units: how far an edge runs if it meets no wall
+constexpr float edgeOutlineWidth = 3.0f;  // pixels
 
 void setEyePlanes(const EyePlanes& planes) {
     glTexGenfv(GL_S, GL_EYE_PLANE, planes.s.data());
     glTexGenfv(GL_T, GL_EYE_PLANE, planes.t.data());
     glTexGenfv(GL_Q, GL_EYE_PLANE, planes.q.data());
+}
+
+void setClipPlanes() {
+    const ClipPlane front = frontOfLightPlane();
+    const ClipPlane behind = behindLightPlane();
+    glClipPlane(GL_CLIP_PLANE0, front.data());
+    glClipPlane(GL_CLIP_PLANE1, behind.data());
+}
+
+// `draw` once clipped to the front of the light with `image` bound, once clipped to the rest
+// with `dark` bound.
+void drawSplitAtLight(GLuint image, GLuint dark, const std::function<void()>& draw) {
+    glEnable(GL_CLIP_PLANE0);
+    glBindTexture(GL_TEXTURE_2D, image);
+    draw();
+    glDisable(GL_CLIP_PLANE0);
+    glEnable(GL_CLIP_PLANE1);
+    glBindTexture(GL_TEXTURE_2D, dark);
+    draw();
+    glDisable(GL_CLIP_PLANE1);
 }
 
 void enableGeneration() {
@@ -54,15 +84,29 @@ void drawTexturedSquare(GLuint texture, const std::array<Vector3, 4>& corners) {
     glEnd();
 }
 
+// Lines from `from` to each of `ends`, `width` pixels wide, in the grey `shade`.
+void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float width, float shade) {
+    glLineWidth(width);
+    glColor3f(shade, shade, shade);
+    glBegin(GL_LINES);
+    for (const Vector3& end : ends) {
+        glVertex3f(from.x, from.y, from.z);
+        glVertex3f(end.x, end.y, end.z);
+    }
+    glEnd();
+}
+
 }  // namespace
 
 void Scene::drawScene() {
-    castImage();
+    // The room takes the light's view with the model's shadow when there is one.
+    castImage(drawShadowSlide() ? shadowTexture : glassTexture);
     addOwnTextures();
     drawPaneAndSprite();
+    if (frustumShown) drawFrustumEdges();
 }
 
-void Scene::castImage() {
+void Scene::castImage(GLuint roomImage) {
     const float wallGrey = 0.8f;
 
     enableGeneration();
@@ -70,11 +114,11 @@ void Scene::castImage() {
     glPushMatrix();
     glMultMatrixf(projectorInverse.data());
     setEyePlanes(eyePlanes(glassDistance));
+    setClipPlanes();
     glPopMatrix();
 
-    glBindTexture(GL_TEXTURE_2D, glassTexture);
     glColor3f(wallGrey, wallGrey, wallGrey);
-    walls->draw(drawCallerTexture);
+    drawSplitAtLight(roomImage, darkTexture, [&] { walls->draw(drawCallerTexture); });
 
     if (lightingOn) {
         // Given under the camera view, so the light stands at that point of the world.
@@ -84,7 +128,7 @@ void Scene::castImage() {
     glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
     glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
     glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
-    drawModel(drawCallerTexture);
+    drawSplitAtLight(glassTexture, darkTexture, [&] { drawModel(drawCallerTexture); });
 }
 
 void Scene::addOwnTextures() {
@@ -108,6 +152,20 @@ void Scene::drawPaneAndSprite() const {
     drawTexturedSquare(glassTexture, glassCorners);
     drawTexturedSquare(spotTexture, spotCorners);
     glDisable(GL_BLEND);
+}
+
+// A thin white line over a wider black one reads against the dark wall and the bright image
+// alike. The lines keep the depth test, so the model hides them where it stands in the way.
+void Scene::drawFrustumEdges() const {
+    const Vector3 light = {lightPosition[0], lightPosition[1], lightPosition[2]};
+    std::array<Vector3, 4> ends{};
+    if (!frustumEdgeEnds(projectorInverse, light, glassDistance, *walls, edgeReach, ends)) return;
+    glDisable(GL_TEXTURE_2D);
+    drawLines(light, ends, edgeOutlineWidth, 0.0f);
+    drawLines(light, ends, 1.0f, 1.0f);
+    glLineWidth(1.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
 }
 
 void Scene::drawModel(int mode) const {

@@ -10,6 +10,7 @@
 #include "core/vector_math.h"
 #include "gfx/gl_state.h"
 #include "gfx/screenshot.h"
+#include "gfx/texture_frame.h"
 #include "gfx/texture_loader.h"
 #include "models/model_slot.h"
 #include "scene/frame_update.h"
@@ -47,6 +48,7 @@ Scene::Scene() {
     if (loadFailed) return;  // no GL state and no projector: the window code gives up
 
     initGlState(*this);
+    makeProjectorTextures();
     camera->update(frameRate);  // leaves the camera's view on the modelview matrix
     glassDistance = length(camera->position);
     updateProjector(glassDistance);
@@ -64,6 +66,8 @@ Scene::~Scene() {
     for (int i = 1; i < solidCount; ++i) solids[i].reset();
     deleteTexture(glassTexture);
     deleteTexture(spotTexture);
+    deleteTexture(shadowTexture);
+    deleteTexture(darkTexture);
 }
 
 // Edge clamping is looked up before the first texture is made, since every texture reads it.
@@ -87,8 +91,12 @@ void Scene::testEdgeClamping() {
 }
 
 // Without both projector images nothing else is loaded; the loader has shown its message.
+// The projected image gets its black frame, so that nothing outside the frustum takes its
+// colours, whatever the image's own edge holds.
 bool Scene::loadProjectorImages() {
-    return loadTexture("stained.bmp", &glassTexture) && loadTexture("svetlo.jpg", &spotTexture);
+    if (!loadTexture("stained.bmp", &glassTexture)) return false;
+    blackenTextureFrame(glassTexture);
+    return loadTexture("svetlo.jpg", &spotTexture);
 }
 
 // Every loader reports its own failure, and the others still run. The displayed models are
@@ -110,6 +118,7 @@ void Scene::runFrame() {
     advanceRotationAngles(frameRate);
     changeGlassDistance(glassDistance, frameRate);
     toggleDisplayModes(wireframe, lightingOn);
+    toggleProjectorDisplays(shadowOn, frustumShown);
 
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -133,6 +142,7 @@ void Scene::updateProjector(float distance) {
     Matrix4 view{};
     glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
     invertMatrix(view, projectorInverse);
+    projectorView = view;
 
     ProjectorGeometry geometry = projectorGeometry(*camera, distance);
     lightPosition = geometry.lightPosition;

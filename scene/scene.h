@@ -45,18 +45,26 @@ class Scene : public SceneRecord {
     std::array<Vector3, 4> spotCorners{};
     GLuint glassTexture = 0;  // the stained-glass image: projected and drawn on the pane
     GLuint spotTexture = 0;   // the light-spot image on the sprite
+    Matrix4 projectorView = identityMatrix;  // the view captured at the update: the light's
+    GLuint shadowTexture = 0;   // the image as the light sees it past the model, for the room
+    GLuint darkTexture = 0;     // one black texel, for everything behind the light
+    bool shadowOn = true;       // T: the model casts its shadow on the room
+    bool frustumShown = false;  // V: the frustum's four edges are drawn
     char textBuffer[30] = {};
 
   private:
     void testEdgeClamping();
     bool loadProjectorImages();
     void loadModels();
+    void makeProjectorTextures();
 
-    void drawScene();  // projection pass, then additive pass with pane and sprite
-    void castImage();
+    void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
+    bool drawShadowSlide();
+    void castImage(GLuint roomImage);
     void drawModel(int mode) const;
     void addOwnTextures();
     void drawPaneAndSprite() const;
+    void drawFrustumEdges() const;
 
     void drawText();  // the two HUD numbers and, while H is held, the help panel
     void drawHelp() const;

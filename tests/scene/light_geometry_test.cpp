@@ -1,5 +1,6 @@
-// The light, pane and sprite corners for known camera poses and glass distances, and the eye
-// planes of the projected image, including a glass distance of zero.
+// The light, pane and sprite corners for known camera poses and glass distances, the eye
+// planes of the projected image, including a glass distance of zero, and the light's view that
+// draws the shadow in line with them.
 #include "scene/light_geometry.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,51 @@ TEST(EyePlanes, SmallDistancesApproachTheZeroDistanceImage) {
     auto st = sample(eyePlanes(1e-6f), 3.0f, -7.0f, -2.0f);
     EXPECT_NEAR(st[0], 0.5f, 1e-5f);
     EXPECT_NEAR(st[1], 0.5f, 1e-5f);
+}
+
+// Clip coordinates of the eye-space point (x, y, z) under a column-major projection.
+std::array<float, 4> clip(const Matrix4& m, float x, float y, float z) {
+    std::array<float, 4> c{};
+    for (int row = 0; row < 4; ++row)
+        c[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+    return c;
+}
+
+bool insideClipVolume(const std::array<float, 4>& c) {
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] < -c[3] || c[i] > c[3]) return false;
+    }
+    return true;
+}
+
+// Every point in front of the light lands, in a square viewport, where the projected image
+// puts it, so the shadow drawn through this view lines up with the image on the room.
+TEST(LightView, LandsEveryPointWhereTheImageFallsAndClipsWhatLiesBehindTheLight) {
+    const std::array<float, 3> points[] = {
+        {0.0f, 0.0f, -5.0f}, {1.0f, -0.5f, -3.0f}, {-2.0f, 2.0f, -14.0f}, {0.3f, 0.2f, -0.5f}};
+    for (float d : {8.0f, 2.5f, 30.0f, -16.0f}) {
+        Matrix4 m = lightViewProjection(d);
+        for (auto [x, y, z] : points) {
+            std::array<float, 2> st = sample(eyePlanes(d), x, y, z);
+            std::array<float, 4> c = clip(m, x, y, z);
+            EXPECT_NEAR((c[0] / c[3] + 1.0f) / 2.0f, st[0], 1e-5f) << d << " at z " << z;
+            EXPECT_NEAR((c[1] / c[3] + 1.0f) / 2.0f, st[1], 1e-5f) << d << " at z " << z;
+        }
+        EXPECT_TRUE(insideClipVolume(clip(m, 0.0f, 0.0f, -1.0f))) << d;
+        EXPECT_FALSE(insideClipVolume(clip(m, 0.0f, 0.0f, 0.0f))) << d << ": at the light";
+        EXPECT_FALSE(insideClipVolume(clip(m, 0.0f, 0.0f, 1.0f))) << d << ": behind it";
+    }
+}
+
+TEST(LightView, ZeroOrUnusableDistanceStaysFiniteAndGivesTheImageCentre) {
+    for (float d :
+         {0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Matrix4 m = lightViewProjection(d);
+        for (float v : m) EXPECT_TRUE(std::isfinite(v)) << d;
+        std::array<float, 4> c = clip(m, 3.0f, -7.0f, -2.0f);
+        EXPECT_FLOAT_EQ(c[0] / c[3], 0.0f) << d;
+        EXPECT_FLOAT_EQ(c[1] / c[3], 0.0f) << d;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // F1 a hundred times, through the program's own loop, each rebuild on a new context as on the
 // real platform: every texture and display list the scene made (font, DXF layers, projector
-// images) is gone before its context is released, the scene starts afresh while the model
-// values carry over, and, in a second run under LeakSanitizer, no memory is lost.
+// images, the shadow's textures) is gone before its context is released, the scene starts
+// afresh while the model values carry over, and, in a second run under LeakSanitizer, no
+// memory is lost.
 #include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
@@ -44,7 +45,8 @@ class RebuildPlatform : public TestPlatform {
     }
 
     void record(const Scene& scene) {
-        textures = {scene.font->texture, scene.glassTexture, scene.spotTexture};
+        textures = {scene.font->texture, scene.glassTexture, scene.spotTexture,
+                    scene.shadowTexture, scene.darkTexture};
         for (const auto& solid : scene.solids) addLayerTextures(*solid);
         addLayerTextures(*scene.walls);
         listBase = scene.font->listBase;
@@ -121,8 +123,9 @@ TEST(SceneRebuild, AHundredF1RebuildsReleaseEverythingBeforeTheContextGoes) {
     EXPECT_EQ(run.freshScenes, rebuilds + 1);
     EXPECT_EQ(run.platform.contextsCreated, rebuilds + 1);
     EXPECT_EQ(run.platform.checkedContexts, rebuilds + 1);
-    // Font sheet, two projector images and the nine layer textures of the six DXF models.
-    EXPECT_EQ(run.texturesPerScene, 12);
+    // Font sheet, two projector images, the shadow's two textures and the nine layer textures
+    // of the six DXF models.
+    EXPECT_EQ(run.texturesPerScene, 14);
     EXPECT_EQ(run.platform.missingAtStart, 0);
     EXPECT_EQ(run.platform.stillAlive, 0);
     EXPECT_EQ(modelIndex, 0);  // reset afterwards; during the run it carried over:

@@ -1,0 +1,62 @@
+#!/bin/bash
+# The projector on the real program's screenshots: the sphere's shadow darkens a ring of the
+# far wall about it and T gives the image back there; turned round to face the wall behind the light (Right held
+# for about half a turn), the picture holds no stained-glass colour.
+source "$(dirname "$0")/e2e_lib.sh"
+command -v convert >/dev/null || e2e_fail "missing tool: convert (imagemagick)"
+e2e_start_xvfb
+e2e_workdir
+e2e_settings $'fullscreen = n\nwidth = 800\nheight = 600'
+e2e_start "$E2E_PROGRAM"
+window=$(e2e_wait_window Lumevra) || exit 1
+
+screenshot_size=$((3 * 800 * 600))
+
+brightness() {
+    convert -size 800x600 -depth 8 "rgb:$1" -crop "$2" +repage -format '%[fx:mean]' info:
+}
+
+# Mean chroma of a region, 0 to 1: the stone is nearly grey (about 0.06), the glass is not.
+chroma() {
+    convert -size 800x600 -depth 8 "rgb:$1" -crop "$2" +repage -colorspace HCL -channel G \
+        -separate +channel -format '%[fx:mean]' info:
+}
+
+wait_for_file() {
+    local step
+    for step in $(seq 50); do
+        [ -s "$1" ] && [ "$(stat -c %s "$1")" = "$screenshot_size" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "$1 was not written with $screenshot_size bytes (found: $(ls "$e2e_work"))"
+}
+
+# The sphere (radius 2 at the origin) hides the wall up to 103 pixels from the centre and
+# shades it up to 131: the patches lie in that ring, left, right, below and above the sphere.
+ring_brightness() {
+    local sum=0 patch
+    for patch in 12x12+502+294 12x12+286+294 12x12+394+186 12x12+394+402; do
+        sum=$(awk -v a="$sum" -v b="$(brightness "$1" $patch)" 'BEGIN { print a + b }')
+    done
+    echo "$sum"
+}
+e2e_press "$window" space F
+wait_for_file "$e2e_work/screen00.raw"
+e2e_press "$window" t F
+wait_for_file "$e2e_work/screen01.raw"
+with_shadow=$(ring_brightness "$e2e_work/screen00.raw")
+without_shadow=$(ring_brightness "$e2e_work/screen01.raw")
+awk -v a="$with_shadow" -v b="$without_shadow" 'BEGIN { exit !(b > a + 0.3) }' ||
+    e2e_fail "T did not bring the image back (brightness $with_shadow with the shadow, $without_shadow without)"
+
+# 1.5 radians a second: about half a turn.
+E2E_HOLD=2.1 e2e_press "$window" Right
+e2e_press "$window" F
+wait_for_file "$e2e_work/screen02.raw"
+behind=$(chroma "$e2e_work/screen02.raw" 400x300+200+150)
+awk -v c="$behind" 'BEGIN { exit !(c < 0.1) }' ||
+    e2e_fail "the wall behind the light has stained-glass colours (mean chroma $behind)"
+
+kill -0 "$e2e_program_pid" 2>/dev/null || e2e_fail "the program ended"
+e2e_quit_with_escape "$window"
+[ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"

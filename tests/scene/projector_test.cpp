@@ -1,0 +1,338 @@
+// The projector as a real one behaves, on whole frames of the shipped scene: nothing behind the
+// light takes the image, nothing outside the frustum takes its colours at any mipmap level,
+// an own slide with bright edges lights only its frustum, the model casts its shadow on the
+// room while it keeps the whole image itself (T switches the shadow), and V draws the
+// frustum's edges, which end where they meet the room.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "core/vector_math.h"
+#include "scene/light_geometry.h"
+#include "tests/scene/scene_fixture.h"
+#include "tools/writers/bmp_writer.h"
+
+namespace {
+
+constexpr int centreX = screenWidth / 2;
+constexpr int centreY = screenHeight / 2;
+const float tanHalfView = std::tan(22.5f * 3.14159265f / 180.0f);  // 45-degree vertical view
+
+// Puts the camera at `from`, looking at `at`, the world's y axis up.
+void lookFrom(Camera& camera, Vector3 from, Vector3 at) {
+    Vector3 d = at - from;
+    camera.position = from;
+    camera.direction = d / length(d);
+    Vector3 r = cross(camera.direction, {0.0f, 1.0f, 0.0f});
+    camera.right = r / length(r);
+    camera.up = cross(camera.right, camera.direction);
+}
+
+// Where the camera sees the world point `p` on the 800 x 600 screen, origin bottom left.
+std::array<int, 2> screenPoint(const Camera& camera, Vector3 p) {
+    Vector3 v = p - camera.position;
+    float depth = dot(v, camera.direction);
+    float aspect = float(screenWidth) / float(screenHeight);
+    float x = dot(v, camera.right) / depth / (tanHalfView * aspect);
+    float y = dot(v, camera.up) / depth / tanHalfView;
+    return {int(std::lround(centreX * (1.0f + x))), int(std::lround(centreY * (1.0f + y)))};
+}
+
+// Mean brightness (0 to 765) of the 9 x 9 pixels about (x, y).
+double patchBrightness(const Picture& p, int x, int y) {
+    double sum = 0.0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) sum += p.brightness(x + dx, y + dy);
+    return sum / 81.0;
+}
+
+// Pixels where two pictures differ, counted apart inside and outside a rectangle.
+struct SplitCount {
+    int inside = 0;
+    int outside = 0;
+};
+
+SplitCount differingPixels(const Picture& a, const Picture& b, int left, int right, int bottom,
+                           int top) {
+    SplitCount c;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (!differs(a.at(x, y), b.at(x, y), 2)) continue;
+            bool in = x >= left && x <= right && y >= bottom && y <= top;
+            ++(in ? c.inside : c.outside);
+        }
+    }
+    return c;
+}
+
+// The scene with the pane and the sprite out of the way, seen once with its image and once
+// with a black one in its place: where the two differ is exactly what the image lights.
+class ProjectorTest : public SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        if (HasFatalFailure()) return;
+        black = plainTexture({0, 0, 0});
+    }
+    void TearDown() override {
+        glDeleteTextures(1, &black);
+        SceneTest::TearDown();
+    }
+    Picture frameWithImage() {
+        hidePaneAndSprite();
+        frame();
+        return picture();
+    }
+    Picture frameWithBlackImage() {
+        GLuint glass = scene->glassTexture;
+        scene->glassTexture = black;
+        Picture p = frameWithImage();
+        scene->glassTexture = glass;
+        return p;
+    }
+    // One frame with U held from where the camera stands now.
+    void moveProjectorHere() {
+        inputState.keys['U'] = 1;
+        frame();
+        inputState.keys['U'] = 0;
+    }
+
+    GLuint black = 0;
+};
+
+struct BehindCase {
+    const char* name;
+    Vector3 projectorFrom, projectorAt;  // the camera's pose when U is held
+    Vector3 viewFrom, viewAt;            // and when the picture is taken
+};
+
+TEST_F(ProjectorTest, NothingBehindTheLightTakesTheImage) {
+    const BehindCase cases[] = {
+        {"the back wall from the start position, turned round",
+         {0, 0, 8},
+         {0, 0, 0},
+         {0, 0, 14},
+         {0, 0, 20}},
+        {"the left wall behind a projector turned to the right",
+         {0, 0, 0},
+         {10, 0, 0},
+         {-4, 0, 0},
+         {-10, 0, 0}},
+        {"the floor behind a projector pointing up",
+         {0, -6, 0},
+         {0, 8, 0.01f},
+         {0, 0, 0},
+         {0, -8, 0.01f}},
+    };
+    modelIndex = noModel;
+    settle();
+    for (const BehindCase& c : cases) {
+        lookFrom(*scene->camera, c.projectorFrom, c.projectorAt);
+        moveProjectorHere();
+        lookFrom(*scene->camera, c.viewFrom, c.viewAt);
+        Difference lit = difference(frameWithImage(), frameWithBlackImage());
+        EXPECT_EQ(lit.count, 0) << c.name;
+    }
+}
+
+TEST_F(ProjectorTest, TheImageInFrontOfTheLightIsUnchangedBySplittingAtTheLight) {
+    // Looking at the far wall from beside the light, the whole rose lies in front of it.
+    modelIndex = noModel;
+    settle();
+    Difference lit = difference(frameWithImage(), frameWithBlackImage());
+    EXPECT_GT(lit.count, 100000);
+    EXPECT_NEAR(lit.centreX(), centreX, 8.0);
+    EXPECT_NEAR(lit.centreY(), centreY, 8.0);
+}
+
+// The side wall near the light's plane is seen at a grazing angle from the light, where the
+// filter picks the coarsest mipmap levels and clamping repeats their edge texels.
+TEST_F(ProjectorTest, AGrazingSideWallTakesNoColourOutsideTheFrustumAtAnyGlassDistance) {
+    modelIndex = noModel;
+    settle();
+    lookFrom(*scene->camera, {0, 0, 8}, {10, 0, 8});  // the left half of the picture is z < 8
+    for (float distance : {8.0f, 30.0f, 200.0f}) {
+        scene->glassDistance = distance;
+        SplitCount lit = differingPixels(frameWithImage(), frameWithBlackImage(), 0, centreX - 1, 0,
+                                         screenHeight - 1);
+        EXPECT_EQ(lit.inside, 0) << "in front of the light, glass distance " << distance;
+        EXPECT_EQ(lit.outside, 0) << "behind the light, glass distance " << distance;
+    }
+}
+
+TEST_F(ProjectorTest, AnOwnSlideWithBrightEdgesLightsOnlyItsFrustum) {
+    // A photograph-like slide: bright everywhere, brightest at its edges.
+    scene.reset();
+    DataCopy directory;
+    const int side = 64;
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            int edge = std::min({x, y, side - 1 - x, side - 1 - y});
+            auto level = static_cast<std::uint8_t>(255 - 2 * edge);
+            rgb.insert(rgb.end(), {level, level, static_cast<std::uint8_t>(level / 2)});
+        }
+    }
+    std::vector<std::uint8_t> file = encodeBmp24(side, side, rgb);
+    std::ofstream("data/stained.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    scene = std::make_unique<Scene>();
+    ASSERT_EQ(loadFailed, 0);
+    modelIndex = noModel;
+    settle();
+
+    // At d = 16 the frustum meets the far wall (14 from the light, 20 from the viewer) in a
+    // square of half side 14 * 5 / 16 = 4.375: 158 pixels about the centre.
+    scene->glassDistance = 16.0f;
+    Picture lit = frameWithImage();
+    Picture unlit = frameWithBlackImage();
+    const int half = 158, rim = 4;
+    SplitCount c = differingPixels(lit, unlit, centreX - half - rim, centreX + half + rim,
+                                   centreY - half - rim, centreY + half + rim);
+    EXPECT_EQ(c.outside, 0);
+    EXPECT_GT(c.inside, 4 * (half - rim) * (half - rim));
+    for (auto [x, y] : {std::array<int, 2>{centreX, centreY},
+                        {centreX - half + 10, centreY - half + 10},
+                        {centreX + half - 10, centreY + half - 10}}) {
+        EXPECT_GT(lit.brightness(x, y), unlit.brightness(x, y) + 200) << x << ", " << y;
+    }
+}
+
+// The sphere (radius 2 at the origin) between the start light at (0, 0, 8) and the far wall
+// shades a disc of radius about 3.6 about the wall's centre. The viewer stands aside, so that
+// it sees the wall at (-2, 0, -6) past the sphere.
+TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntilT) {
+    modelIndex = sphereModel;
+    freezeModel();
+    settle();
+    lookFrom(*scene->camera, {9, 0, 4}, {-2, 0, -6});
+    const std::array<int, 2> sphere = screenPoint(*scene->camera, {0, 0, 0});
+    ASSERT_GT(std::abs(sphere[0] - centreX), 60) << "the sphere hides the shadowed wall";
+
+    Picture shadowed = frameWithImage();
+    Picture unlit = frameWithBlackImage();
+    inputState.keys['T'] = 1;
+    Picture unshadowed = frameWithImage();
+    EXPECT_FALSE(scene->shadowOn);
+    EXPECT_EQ(inputState.keys['T'], 0);
+
+    EXPECT_NEAR(patchBrightness(shadowed, centreX, centreY),
+                patchBrightness(unlit, centreX, centreY), 3.0);
+    EXPECT_GT(patchBrightness(unshadowed, centreX, centreY),
+              patchBrightness(unlit, centreX, centreY) + 40.0);
+    // The sphere takes the whole image in both.
+    EXPECT_GT(patchBrightness(shadowed, sphere[0], sphere[1]),
+              patchBrightness(unlit, sphere[0], sphere[1]) + 40.0);
+    EXPECT_NEAR(patchBrightness(shadowed, sphere[0], sphere[1]),
+                patchBrightness(unshadowed, sphere[0], sphere[1]), 1.0);
+
+    inputState.keys['T'] = 1;
+    frame();
+    EXPECT_TRUE(scene->shadowOn);
+}
+
+TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
+    modelIndex = noModel;
+    settle();
+    Picture on = frameWithImage();
+    scene->shadowOn = false;
+    Picture off = frameWithImage();
+    EXPECT_EQ(difference(on, off, 0).count, 0);
+}
+
+// The shadow is where the frames with and without it differ. The cube, seen along its axis
+// from the light, casts a square; turned by 45 degrees about that axis, a diamond √2 as wide.
+// Another glass distance changes the image's spread but not where the light is blocked. A
+// plain white image lights the whole frustum, so the shadow shows whole.
+TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationAndTheGlassDistance) {
+    modelIndex = firstSolidModel + 2;  // the cube
+    GLuint white = plainTexture({255, 255, 255});
+    GLuint glass = scene->glassTexture;
+    scene->glassTexture = white;
+    settle();
+    auto shadow = [&] {
+        Picture on = frameWithImage();
+        scene->shadowOn = false;
+        Picture off = frameWithImage();
+        scene->shadowOn = true;
+        return difference(on, off, 20);
+    };
+    freezeModel({0.0f, 0.0f, 0.0f});
+    Difference square = shadow();
+    freezeModel({0.0f, 0.0f, 45.0f});
+    Difference turned = shadow();
+    scene->glassDistance = 12.0f;
+    Difference narrower = shadow();
+    scene->glassTexture = glass;
+    glDeleteTextures(1, &white);
+
+    ASSERT_GT(square.count, 2000);
+    double squareWidth = square.right - square.left;
+    EXPECT_NEAR((turned.right - turned.left) / squareWidth, std::sqrt(2.0), 0.12);
+    EXPECT_NEAR(narrower.left, turned.left, 4);
+    EXPECT_NEAR(narrower.right, turned.right, 4);
+    EXPECT_NEAR(narrower.bottom, turned.bottom, 4);
+    EXPECT_NEAR(narrower.top, turned.top, 4);
+}
+
+TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
+    freezeModel();
+    settle();
+    EXPECT_FALSE(scene->frustumShown);
+    Picture without = frameWithImage();
+    inputState.keys['V'] = 1;
+    Picture with = frameWithImage();
+    EXPECT_TRUE(scene->frustumShown);
+    EXPECT_EQ(inputState.keys['V'], 0);
+
+    Difference lines = difference(without, with);
+    EXPECT_GT(lines.count, 1000);
+    EXPECT_LT(lines.count, screenWidth * screenHeight / 50);  // thin lines, not a fill
+    // From the light at the centre out towards all four corners of the picture.
+    EXPECT_LT(lines.left, 200);
+    EXPECT_GT(lines.right, 600);
+    EXPECT_LT(lines.bottom, 60);
+    EXPECT_GT(lines.top, 540);
+    int white = 0;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x) white += with.brightness(x, y) == 765;
+    EXPECT_GT(white, 300);
+
+    inputState.keys['V'] = 1;
+    EXPECT_EQ(difference(without, frameWithImage()).count, 0);
+}
+
+struct EdgeCase {
+    float glassDistance;
+    Vector3 firstEnd;  // the edge of image coordinate (0, 0); the others mirror it
+};
+
+TEST_F(ProjectorTest, FrustumEdgesEndWhereTheyMeetTheRoom) {
+    const EdgeCase cases[] = {
+        {8.0f, {-8.0f, -8.0f, -4.8f}},       // slope 5/8: floor and ceiling at 12.8 along z
+        {16.0f, {-4.375f, -4.375f, -6.0f}},  // slope 5/16: the far wall, 14 along z
+        {-16.0f, {4.375f, 4.375f, -6.0f}},   // a negative distance mirrors the image
+    };
+    const Vector3 light = {0, 0, 8};
+    for (const EdgeCase& c : cases) {
+        std::array<Vector3, 4> ends{};
+        ASSERT_TRUE(frustumEdgeEnds(scene->projectorInverse, light, c.glassDistance, *scene->walls,
+                                    100.0f, ends));
+        const Vector3 expected[4] = {c.firstEnd,
+                                     {-c.firstEnd.x, c.firstEnd.y, c.firstEnd.z},
+                                     {-c.firstEnd.x, -c.firstEnd.y, c.firstEnd.z},
+                                     {c.firstEnd.x, -c.firstEnd.y, c.firstEnd.z}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(ends[i].x, expected[i].x, 1e-3f) << c.glassDistance << " edge " << i;
+            EXPECT_NEAR(ends[i].y, expected[i].y, 1e-3f) << c.glassDistance << " edge " << i;
+            EXPECT_NEAR(ends[i].z, expected[i].z, 1e-3f) << c.glassDistance << " edge " << i;
+        }
+    }
+    std::array<Vector3, 4> ends{};
+    EXPECT_FALSE(
+        frustumEdgeEnds(scene->projectorInverse, light, 0.0f, *scene->walls, 100.0f, ends));
+}
+
+}  // namespace
