@@ -1,5 +1,5 @@
-// Dispatch of image names under data/ by extension, and the mipmapped texture upload shared
-// by the JPEG and BMP paths.
+// Dispatch of image names in the data folder, and of the user's image paths, by extension, and the
+// mipmapped texture upload shared by the JPEG and BMP paths.
 #include "gfx/texture_loader.h"
 
 #include <GL/glu.h>
@@ -9,15 +9,16 @@
 #include <cstring>
 #include <utility>
 
+#include "core/data_folder.h"
 #include "platform/platform.h"
 
 bool edgeClampSupported = false;
 
 namespace {
 
-constexpr char dataFolder[] = "data/";
-// The path buffer holds "data/", the name and a terminator.
-constexpr std::size_t pathBufferBytes = 272;
+// The longest name accepted: what fitted the 272-byte path buffer after "data/" and the
+// terminator.
+constexpr std::size_t maxNameChars = 266;
 constexpr std::size_t dotSearchChars = 257;
 constexpr std::size_t extensionChars = 5;
 
@@ -88,6 +89,13 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
     return 1;  // the image and its pixels are freed on return
 }
 
+int loadByExtension(const char* extension, const char* path, GLuint* out) {
+    if (std::strcmp(extension, "bmp") == 0) return loadBmpTexture(path, out);
+    if (std::strcmp(extension, "jpg") == 0 || std::strcmp(extension, "jpeg") == 0)
+        return loadJpegTexture(path, out);
+    return 0;
+}
+
 }  // namespace
 
 void showImageLoadFailure(const char* path) {
@@ -109,19 +117,23 @@ TightRowAlignment::~TightRowAlignment() {
 int loadTexture(const char* name, GLuint* out) {
     if (!name) return 0;
     std::size_t nameLength = std::strlen(name);
-    // Names that do not fit the path buffer are refused rather than cut: a cut name would
-    // load some other file.
-    if (sizeof dataFolder - 1 + nameLength >= pathBufferBytes) return 0;
-
+    // Names that are too long are refused rather than cut: a cut name would load some other
+    // file.
+    if (nameLength > maxNameChars) return 0;
     char extension[8];
     findExtension(name, nameLength, extension);
-    char path[pathBufferBytes];
-    std::snprintf(path, sizeof path, "%s%s", dataFolder, name);
+    return loadByExtension(extension, dataPath(name).c_str(), out);
+}
 
-    if (std::strcmp(extension, "bmp") == 0) return loadBmpTexture(path, out);
-    if (std::strcmp(extension, "jpg") == 0 || std::strcmp(extension, "jpeg") == 0)
-        return loadJpegTexture(path, out);
-    return 0;
+// A user's file may sit in a folder with dots in its name and have dots in its own name, so
+// its extension is what follows the last dot of its last path component.
+int loadTextureFile(const char* path, GLuint* out) {
+    const char* name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    const char* dot = std::strrchr(name, '.');
+    char extension[8];
+    findExtension(dot ? dot : "", dot ? std::strlen(dot) : 0, extension);
+    return loadByExtension(extension, path, out);
 }
 
 int loadJpegTexture(const char* path, GLuint* out) {

@@ -1,5 +1,6 @@
-// Image files to GL textures: the dispatch by extension under data/, the JPEG and BMP readers
-// and the mipmapped upload. Everything runs once, at scene start-up, with the context current.
+// Image files to GL textures: the dispatch by extension in the data folder, the JPEG and BMP
+// readers and the mipmapped upload. Everything runs once, at scene start-up, with the context
+// current.
 #pragma once
 
 #include <GL/gl.h>
@@ -25,9 +26,11 @@ struct TextureImage {
 constexpr std::int64_t maxImageSide = 32768;
 constexpr std::int64_t maxImagePixels = std::int64_t{1} << 26;
 
-// Looks for `name` under data/ and loads it by its extension (bmp, jpg, jpeg; any case).
-// 1 when a texture was made and its name stored through out; 0 otherwise, out untouched.
+// Looks for `name` in the data folder and loads it by its extension (bmp, jpg, jpeg; any
+// case). 1 when a texture was made and its name stored through out; 0 otherwise, out untouched.
 int loadTexture(const char* name, GLuint* out);
+// The same for a file anywhere, named by its path (the user's own slide).
+int loadTextureFile(const char* path, GLuint* out);
 int loadJpegTexture(const char* path, GLuint* out);
 int loadBmpTexture(const char* path, GLuint* out);
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/vector_math.h"
@@ -21,9 +22,8 @@ constexpr int keyF = 'F';
 constexpr int keyU = 'U';
 constexpr float firstViewZ = 14.0f;  // the first frame is seen from (0, 0, 14)
 
-const char* const solidPaths[solidCount] = {
-    "data/6kriz.dxf",        "data/Tetrahedron_4.dxf",  "data/Hexahedron_6.dxf",
-    "data/Octahedron_8.dxf", "data/Icosahedron_20.dxf",
+const char* const solidNames[solidCount] = {
+    "6kriz.dxf", "Tetrahedron_4.dxf", "Hexahedron_6.dxf", "Octahedron_8.dxf", "Icosahedron_20.dxf",
 };
 
 void deleteTexture(GLuint& name) {
@@ -40,7 +40,7 @@ Scene::Scene() {
         loadFailed = 1;
         return;
     }
-    font = std::make_unique<BitmapFont>("data/font.bmp", loadFailed);
+    font = std::make_unique<BitmapFont>(dataPath("font.bmp").c_str(), loadFailed);
     camera = std::make_unique<Camera>();
     loadModels();
     if (loadFailed) return;  // no GL state and no projector: the window code gives up
@@ -92,9 +92,10 @@ bool Scene::loadProjectorImages() {
 
 // Every loader reports its own failure, and the others still run.
 void Scene::loadModels() {
-    for (int i = 0; i < solidCount; ++i) solids[i] = std::make_unique<DxfModel>(solidPaths[i]);
-    walls = std::make_unique<DxfModel>("data/steny.dxf");
-    teapot = std::make_unique<Model3ds>("data/teapot.3ds");
+    for (int i = 0; i < solidCount; ++i)
+        solids[i] = std::make_unique<DxfModel>(dataPath(solidNames[i]).c_str());
+    walls = std::make_unique<DxfModel>(dataPath("steny.dxf").c_str());
+    teapot = std::make_unique<Model3ds>(dataPath("teapot.3ds").c_str());
 }
 
 void Scene::runFrame() {

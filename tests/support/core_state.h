@@ -2,6 +2,7 @@
 // each case of a table) starts like a fresh process.
 #pragma once
 
+#include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
@@ -10,4 +11,5 @@ inline void resetCoreState() {
     settings = Settings{};
     inputState = InputState{};
     loadFailed = 0;
+    setDataFolder("data");
 }
