@@ -98,8 +98,9 @@ int loadByExtension(const char* extension, const char* path, GLuint* out) {
 
 }  // namespace
 
-void showImageLoadFailure(const char* path) {
-    showMessage("Chyba načítania obrázka.", path ? path : "", MessageIcon::error);
+void showImageLoadFailure(const char* path, const std::string& detail) {
+    showMessage("Chyba načítania obrázka.", path ? path : "", MessageIcon::error,
+                MessageOwner::none, detail);
 }
 
 TightRowAlignment::TightRowAlignment() {
@@ -133,6 +134,12 @@ int loadTextureFile(const char* path, GLuint* out) {
     const char* dot = std::strrchr(name, '.');
     char extension[8];
     findExtension(dot ? dot : "", dot ? std::strlen(dot) : 0, extension);
+    if (std::strcmp(extension, "bmp") != 0 && std::strcmp(extension, "jpg") != 0 &&
+        std::strcmp(extension, "jpeg") != 0) {
+        // The user asked for this very file, so it is not passed over in silence.
+        showImageLoadFailure(path, "not a .bmp, .jpg or .jpeg file");
+        return 0;
+    }
     return loadByExtension(extension, path, out);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Whether the GL offers edge clamping; scene start-up sets it before the first texture.
@@ -29,7 +30,8 @@ constexpr std::int64_t maxImagePixels = std::int64_t{1} << 26;
 // Looks for `name` in the data folder and loads it by its extension (bmp, jpg, jpeg; any
 // case). 1 when a texture was made and its name stored through out; 0 otherwise, out untouched.
 int loadTexture(const char* name, GLuint* out);
-// The same for a file anywhere, named by its path (the user's own slide).
+// The same for a file anywhere, named by its path (the user's own slide), by the extension of
+// its file name; any other extension shows the load-failure box.
 int loadTextureFile(const char* path, GLuint* out);
 int loadJpegTexture(const char* path, GLuint* out);
 int loadBmpTexture(const char* path, GLuint* out);
@@ -39,8 +41,9 @@ int loadBmpTexture(const char* path, GLuint* out);
 std::unique_ptr<TextureImage> readJpegImage(const char* path);
 std::unique_ptr<TextureImage> readBmpImage(const char* path);
 
-// The box every image loader shows when a reader gives no image, titled with the path.
-void showImageLoadFailure(const char* path);
+// The box every image loader shows when a reader gives no image, titled with the path; the
+// detail, when given, goes only to the standard-error line.
+void showImageLoadFailure(const char* path, const std::string& detail = {});
 
 // Sets the unpack and pack alignments to 1 for the life of the object and restores the previous
 // ones: the readers' rows are tightly packed, so rows whose length is not a multiple of 4 would

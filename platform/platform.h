@@ -25,6 +25,7 @@ enum class EventKind {
     size,      // width, height: the new client size
     activate,  // minimized: the window was minimised (true) or is shown again (false)
     close,     // the user asked to close the window
+    fileDrop,  // path: a file the user dropped onto the window
 };
 
 struct PlatformEvent {
@@ -33,6 +34,7 @@ struct PlatformEvent {
     int width = 0;
     int height = 0;
     bool minimized = false;
+    std::string path = {};
 };
 
 // The pixel format the window's GL context is asked for.

@@ -379,6 +379,13 @@ bool SdlPlatform::translate(const SDL_Event& from, PlatformEvent& to) {
             to = PlatformEvent{};
             to.kind = EventKind::close;
             return true;
+        case SDL_DROPFILE:
+            // The path is the receiver's to free.
+            to = PlatformEvent{};
+            to.kind = EventKind::fileDrop;
+            if (from.drop.file) to.path = from.drop.file;
+            SDL_free(from.drop.file);
+            return true;
         default:
             return false;
     }

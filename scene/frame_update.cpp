@@ -89,12 +89,12 @@ void toggleDisplayModes(bool& wireframe, bool& lightingOn) {
     }
 }
 
-void chooseModel() {
+void chooseModel(int count) {
     if (down(VK_SPACE)) {
-        modelIndex = (modelIndex + 1) % modelCount;
+        modelIndex = (modelIndex + 1) % count;
         inputState.clear(VK_SPACE);
     } else if (down(VK_BACK)) {
-        modelIndex = (modelIndex + modelCount - 1) % modelCount;
+        modelIndex = (modelIndex + count - 1) % count;
         inputState.clear(VK_BACK);
     }
 }

@@ -2,6 +2,8 @@
 // angle reset and integration, glass distance, the two toggles, and the model choice.
 #pragma once
 
+#include "scene/model_state.h"
+
 // Ctrl+L flips the help language and takes the L away from the lighting toggle.
 void switchHelpLanguage();
 // W/S, A/D and X/E change the x, y and z speeds by 30 degrees a second per second (15 with
@@ -15,5 +17,6 @@ void advanceRotationAngles(float frameRate);
 void changeGlassDistance(float& glassDistance, float frameRate);
 // P flips wireframe, L flips lighting; each clears its key.
 void toggleDisplayModes(bool& wireframe, bool& lightingOn);
-// Space: next model; otherwise Backspace: previous one. Each clears its key.
-void chooseModel();
+// Space: next model; otherwise Backspace: previous one, among `count` models. Each clears its
+// key.
+void chooseModel(int count = modelCount);

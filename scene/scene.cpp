@@ -8,6 +8,7 @@
 #include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
+#include "core/user_files.h"
 #include "core/vector_math.h"
 #include "gfx/gl_state.h"
 #include "gfx/screenshot.h"
@@ -44,6 +45,7 @@ Scene::Scene() {
     camera = std::make_unique<Camera>();
     loadModels();
     if (loadFailed) return;  // no GL state and no projector: the window code gives up
+    loadUserModelAtStart();
 
     initGlState(*this);
     camera->update(frameRate);  // leaves the camera's view on the modelview matrix
@@ -61,6 +63,7 @@ Scene::~Scene() {
     walls.reset();
     teapot.reset();
     for (int i = 1; i < solidCount; ++i) solids[i].reset();
+    userModel.reset();
     deleteTexture(glassTexture);
     deleteTexture(spotTexture);
 }
@@ -87,7 +90,18 @@ void Scene::testEdgeClamping() {
 
 // Without both projector images nothing else is loaded; the loader has shown its message.
 bool Scene::loadProjectorImages() {
-    return loadTexture("stained.bmp", &glassTexture) && loadTexture("svetlo.jpg", &spotTexture);
+    return loadSlide() && loadTexture("svetlo.jpg", &spotTexture);
+}
+
+// The user's slide, when there is one, in place of the stained glass. One that cannot be
+// loaded has shown its message; the shipped image then stands in and the user's is forgotten
+// (not tried again at the next rebuild), since the rest of the demo works without it.
+bool Scene::loadSlide() {
+    if (!userFiles.slide.empty()) {
+        if (loadUserSlide(userFiles.slide, glassTexture)) return true;
+        userFiles.slide.clear();
+    }
+    return loadTexture("stained.bmp", &glassTexture);
 }
 
 // Every loader reports its own failure, and the others still run.
@@ -96,6 +110,35 @@ void Scene::loadModels() {
         solids[i] = std::make_unique<DxfModel>(dataPath(solidNames[i]).c_str());
     walls = std::make_unique<DxfModel>(dataPath("steny.dxf").c_str());
     teapot = std::make_unique<Model3ds>(dataPath("teapot.3ds").c_str());
+}
+
+// After the shipped models, so that the user's model failing cannot fail the scene: it has shown
+// its message, and the demo starts without it, at the ring in its place, since everything else
+// works. It is not tried again at the next rebuild.
+void Scene::loadUserModelAtStart() {
+    if (!userFiles.model.empty()) {
+        userModel = loadUserModel(userFiles.model);
+        if (!userModel) userFiles.model.clear();
+    }
+    if (!userModel && modelIndex == userModelIndex) modelIndex = ringModel;
+}
+
+bool Scene::openUserModel(const std::string& path) {
+    std::unique_ptr<UserModel> model = loadUserModel(path);
+    if (!model) return false;
+    userModel = std::move(model);
+    userFiles.model = path;
+    modelIndex = userModelIndex;
+    return true;
+}
+
+bool Scene::openUserSlide(const std::string& path) {
+    GLuint texture = 0;
+    if (!loadUserSlide(path, texture)) return false;
+    deleteTexture(glassTexture);
+    glassTexture = texture;
+    userFiles.slide = path;
+    return true;
 }
 
 void Scene::runFrame() {
@@ -115,7 +158,7 @@ void Scene::runFrame() {
     drawScene();
 
     begin2d(*this);
-    chooseModel();  // the new model is first drawn in the next frame
+    chooseModel(userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
     drawText();
 
     if (inputState.down(keyF)) {

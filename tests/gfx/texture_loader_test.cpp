@@ -305,7 +305,8 @@ TEST_F(TextureLoader, NamesAreLookedUpInTheChosenDataFolder) {
     EXPECT_EQ(platform.boxes[0].caption, "mine/gone.bmp");
 }
 
-// A user's path is dispatched by the last dot of its file name, whatever its folders hold.
+// A user's path is dispatched by the last dot of its file name, whatever its folders hold;
+// a name without a known extension is refused with the load-failure box.
 TEST_F(TextureLoader, UserPathsAreDispatchedByTheirFileNamesLastDot) {
     std::filesystem::create_directory("my.photos");
     std::vector<std::array<std::uint8_t, 3>> rows{{200, 10, 10}, {10, 10, 200}};
@@ -318,5 +319,7 @@ TEST_F(TextureLoader, UserPathsAreDispatchedByTheirFileNamesLastDot) {
     GLuint other = untouched;
     EXPECT_EQ(loadTextureFile("my.photos/slide", &other), 0);
     EXPECT_EQ(other, untouched);
-    EXPECT_TRUE(platform.boxes.empty());
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, loadFailureText);
+    EXPECT_EQ(platform.boxes[0].caption, "my.photos/slide");
 }

@@ -6,10 +6,12 @@
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
+#include "core/user_files.h"
 
 inline void resetCoreState() {
     settings = Settings{};
     inputState = InputState{};
     loadFailed = 0;
     setDataFolder("data");
+    userFiles = UserFiles{};
 }

@@ -74,6 +74,8 @@ class TestPlatform : public Platform {
     void makeOffscreenContext(int width, int height);
     // Changes the client size: the buffer follows and a size event is queued.
     void resizeClient(int width, int height);
+    // Queues the drop of a file onto the window, as the user's drag and drop gives it.
+    void dropFile(const std::string& path);
     // The colour of one pixel of the drawing buffer, origin at the bottom left.
     std::array<std::uint8_t, 3> pixel(int x, int y) const;
     // Number of boxes whose text equals `text`.
