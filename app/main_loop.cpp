@@ -75,8 +75,13 @@ bool runLoop(int& exitCode) {
 
 }  // namespace
 
-int runProgram() {
-    if (readSettings()) askFullscreenQuestion();
+int runProgram(std::optional<bool> fullscreen) {
+    bool ask = readSettings();
+    if (fullscreen) {
+        settings.fullscreen = *fullscreen;
+    } else if (ask) {
+        askFullscreenQuestion();
+    }
     // A failed creation has shown its message and undone its work.
     if (!createWindowIn(settings.fullscreen)) return 0;
 
