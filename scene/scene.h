@@ -1,6 +1,6 @@
 // The scene: owns everything the demonstration draws (font, camera, the six DXF models, the
-// teapot, the two projector images) and the whole state of the projector. Built with the GL
-// context current; whether it is usable is told by loadFailed alone.
+// teapot, the user's model, the two projector images) and the whole state of the projector.
+// Built with the GL context current; whether it is usable is told by loadFailed alone.
 #pragma once
 
 #include <GL/gl.h>

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t signatureBytes = 4;
+constexpr std::size_t signatureBytes = 3;  // the longest signature looked for, JPEG's
 
 std::string lowerCaseExtension(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
