@@ -386,6 +386,10 @@ bool SdlPlatform::translate(const SDL_Event& from, PlatformEvent& to) {
             if (from.drop.file) to.path = from.drop.file;
             SDL_free(from.drop.file);
             return true;
+        case SDL_DROPTEXT:
+            // Dropped text is no file; it too is the receiver's to free.
+            SDL_free(from.drop.file);
+            return false;
         default:
             return false;
     }
