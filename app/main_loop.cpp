@@ -99,14 +99,19 @@ bool runLoop(int& exitCode) {
 
 }  // namespace
 
-int runProgram() {
+int runProgram(std::optional<bool> fullscreen) {
     // Output to a reader that went away fails quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     setLoadProgressHandler(answerDuringLoad);
     // A start that fails, at the first window or at an F1 rebuild, ends with this status; the
     // failure has shown its message (and its line on standard error) and undone its work.
     constexpr int failedStart = 1;
-    if (readSettings()) askFullscreenQuestion();
+    bool ask = readSettings();
+    if (fullscreen) {
+        settings.fullscreen = *fullscreen;
+    } else if (ask) {
+        askFullscreenQuestion();
+    }
     if (!createWindowIn(settings.fullscreen)) return failedStart;
 
     int exitCode = 0;

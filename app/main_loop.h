@@ -2,4 +2,8 @@
 // handles every pending event and then draws one frame, and the teardown.
 #pragma once
 
-int runProgram();  // the process's exit code
+#include <optional>
+
+// The process's exit code. A fullscreen choice (from the command line) overrides the settings'
+// value and answers the fullscreen question, which is then not asked.
+int runProgram(std::optional<bool> fullscreen = std::nullopt);

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/data_folder.h"
 #include "core/settings.h"
 
 namespace {
 
 constexpr int lineCapacity = 100;  // bytes per buffer: at most 99 characters and the zero
-constexpr const char* settingsPath = "data/init.txt";
 
 // The number at the start of the value, as atoi reads it. Values beyond the range of int
 // saturate at its limits (as the C runtime the file format comes from does), instead of the
@@ -137,7 +137,8 @@ bool readSettingsFrom(std::FILE* file) {
 }
 
 bool readSettings() {
-    std::FILE* file = std::fopen(settingsPath, "rb");
+    // The settings live in the data folder, so --data moves them with the rest.
+    std::FILE* file = std::fopen(dataPath("init.txt").c_str(), "rb");
     if (file == nullptr) return true;
     bool askFullscreen = readSettingsFrom(file);
     std::fclose(file);

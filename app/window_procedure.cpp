@@ -1,6 +1,7 @@
 // The window procedure and the posted quit message.
 #include "app/window_procedure.h"
 
+#include "app/dropped_file.h"
 #include "app/gl_window.h"
 #include "app/scene_hosting.h"
 #include "core/input_focus.h"
@@ -65,6 +66,9 @@ void windowProcedure(const PlatformEvent& event) {
         case EventKind::close:
             // The window is not destroyed here: the loop's teardown does that.
             postQuitMessage(0);
+            break;
+        case EventKind::fileDrop:
+            openDroppedFile(event.path);
             break;
         case EventKind::systemKeyDown:
         case EventKind::systemKeyUp:

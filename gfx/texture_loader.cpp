@@ -1,5 +1,6 @@
-// Dispatch of image names in the data folder by signature and extension, the lookup of texture
-// names that model files give, and the mipmapped texture upload shared by every image path.
+// Dispatch of image names in the data folder, and of the user's image paths, by signature and
+// extension, the lookup of texture names that model files give, and the mipmapped texture upload
+// shared by every image path.
 #include "gfx/texture_loader.h"
 
 #include <GL/glu.h>
@@ -270,6 +271,26 @@ int loadSlideTexture(const char* name, GLuint* out) {
 int loadModelTexture(const char* name, GLuint* out) {
     if (!name) return 0;
     return loadTexture(resolveTextureName(name).c_str(), out);
+}
+
+// A user's file may sit in a folder with dots in its name and have dots in its own name, so
+// its extension is what follows the last dot of its last path component. The user asked for
+// this very file, so one that is no image is not passed over in silence. It is the slide, so
+// it gets the slide's shape.
+int loadTextureFile(const char* path, GLuint* out) {
+    if (!path) return 0;
+    const char* name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    const char* dot = std::strrchr(name, '.');
+    char extension[8];
+    findExtension(dot ? dot : "", dot ? std::strlen(dot) : 0, extension);
+    ImageKind kind = kindBySignature(path);
+    if (kind == ImageKind::none) kind = kindByExtension(extension);
+    if (kind == ImageKind::none) {
+        showImageLoadFailure(path, imageFailureDetail(path, "not a BMP, JPEG or PNG image"));
+        return 0;
+    }
+    return loadWith(readerFor(kind), path, out, Shape::square);
 }
 
 int loadJpegTexture(const char* path, GLuint* out) {

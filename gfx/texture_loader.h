@@ -37,6 +37,9 @@ int loadTexture(const char* name, GLuint* out);
 int loadSlideTexture(const char* name, GLuint* out);
 // The same for a texture a model file names: the name goes through resolveTextureName first.
 int loadModelTexture(const char* name, GLuint* out);
+// The same for the user's slide, a file anywhere named by its path: by its signature, then by
+// the extension of its file name; a file that is no image shows the load-failure box.
+int loadTextureFile(const char* path, GLuint* out);
 int loadJpegTexture(const char* path, GLuint* out);
 int loadBmpTexture(const char* path, GLuint* out);
 int loadPngTexture(const char* path, GLuint* out);

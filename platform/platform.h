@@ -26,6 +26,7 @@ enum class EventKind {
     activate,  // minimized: the window was minimised (true) or is shown again (false)
     focus,     // focused: the window gained (true) or lost (false) the input focus
     close,     // the user asked to close the window
+    fileDrop,  // path: a file the user dropped onto the window
 };
 
 struct PlatformEvent {
@@ -35,6 +36,7 @@ struct PlatformEvent {
     int height = 0;
     bool minimized = false;
     bool focused = false;
+    std::string path = {};
 };
 
 // The pixel format the window's GL context is asked for.

@@ -428,6 +428,17 @@ bool SdlPlatform::translate(const SDL_Event& from, PlatformEvent& to) {
             to = PlatformEvent{};
             to.kind = EventKind::close;
             return true;
+        case SDL_DROPFILE:
+            // The path is the receiver's to free.
+            to = PlatformEvent{};
+            to.kind = EventKind::fileDrop;
+            if (from.drop.file) to.path = from.drop.file;
+            SDL_free(from.drop.file);
+            return true;
+        case SDL_DROPTEXT:
+            // Dropped text is no file; it too is the receiver's to free.
+            SDL_free(from.drop.file);
+            return false;
         default:
             return false;
     }

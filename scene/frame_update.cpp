@@ -101,12 +101,12 @@ void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown) {
     }
 }
 
-void chooseModel() {
+void chooseModel(int count) {
     if (down(VK_SPACE)) {
-        modelIndex = (modelIndex + 1) % modelCount;
+        modelIndex = (modelIndex + 1) % count;
         inputState.clear(VK_SPACE);
     } else if (down(VK_BACK)) {
-        modelIndex = (modelIndex + modelCount - 1) % modelCount;
+        modelIndex = (modelIndex + count - 1) % count;
         inputState.clear(VK_BACK);
     }
 }

@@ -2,6 +2,8 @@
 // angle reset and integration, glass distance, the display toggles, and the model choice.
 #pragma once
 
+#include "scene/model_state.h"
+
 // Ctrl+L flips the help language and takes the L away from the lighting toggle.
 void switchHelpLanguage();
 // W/S, A/D and X/E change the x, y and z speeds by 30 degrees a second per second (15 with
@@ -17,5 +19,6 @@ void changeGlassDistance(float& glassDistance, float frameRate);
 void toggleDisplayModes(bool& wireframe, bool& lightingOn);
 // T flips the model's shadow, V the frustum's edges; each clears its key.
 void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown);
-// Space: next model; otherwise Backspace: previous one. Each clears its key.
-void chooseModel();
+// Space: next model; otherwise Backspace: previous one, among `count` models. Each clears its
+// key.
+void chooseModel(int count = modelCount);

@@ -179,5 +179,9 @@ void Scene::drawModel(int mode) const {
         glColor3f(1.0f, 1.0f, 1.0f);
     } else if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
         solids[modelIndex - firstSolidModel]->draw(mode);
+    } else if (modelIndex == userModelIndex && userModel) {
+        glColor3f(1.0f, 1.0f, 1.0f);
+        userModel->draw(mode);
+        glColor3f(1.0f, 1.0f, 1.0f);
     }
 }

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
+#include "core/user_files.h"
 #include "core/vector_math.h"
 #include "gfx/gl_state.h"
 #include "gfx/screenshot.h"
@@ -23,9 +25,8 @@ constexpr int keyF = 'F';
 constexpr int keyU = 'U';
 constexpr float firstViewZ = 14.0f;  // the first frame is seen from (0, 0, 14)
 
-const char* const solidPaths[solidCount] = {
-    "data/6kriz.dxf",        "data/Tetrahedron_4.dxf",  "data/Hexahedron_6.dxf",
-    "data/Octahedron_8.dxf", "data/Icosahedron_20.dxf",
+const char* const solidNames[solidCount] = {
+    "6kriz.dxf", "Tetrahedron_4.dxf", "Hexahedron_6.dxf", "Octahedron_8.dxf", "Icosahedron_20.dxf",
 };
 
 void deleteTexture(GLuint& name) {
@@ -42,10 +43,11 @@ Scene::Scene() {
         loadFailed = 1;
         return;
     }
-    font = std::make_unique<BitmapFont>("data/font.bmp", loadFailed);
+    font = std::make_unique<BitmapFont>(dataPath("font.bmp").c_str(), loadFailed);
     camera = std::make_unique<Camera>();
     loadModels();
     if (loadFailed) return;  // no GL state and no projector: the window code gives up
+    loadUserModelAtStart();
 
     initGlState(*this);
     makeProjectorTextures();
@@ -64,6 +66,7 @@ Scene::~Scene() {
     walls.reset();
     teapot.reset();
     for (int i = 1; i < solidCount; ++i) solids[i].reset();
+    userModel.reset();
     deleteTexture(glassTexture);
     deleteTexture(spotTexture);
     deleteTexture(shadowTexture);
@@ -94,21 +97,62 @@ void Scene::testEdgeClamping() {
 // The projected image gets its black frame, so that nothing outside the frustum takes its
 // colours, whatever the image's own edge holds.
 bool Scene::loadProjectorImages() {
-    if (!loadTexture("stained.bmp", &glassTexture)) return false;
+    if (!loadSlide()) return false;
     blackenTextureFrame(glassTexture);
     return loadTexture("svetlo.jpg", &spotTexture);
+}
+
+// The user's slide, when there is one, in place of the stained glass. One that cannot be
+// loaded has shown its message; the shipped image then stands in and the user's is forgotten
+// (not tried again at the next rebuild), since the rest of the demo works without it.
+bool Scene::loadSlide() {
+    if (!userFiles.slide.empty()) {
+        if (loadUserSlide(userFiles.slide, glassTexture)) return true;
+        userFiles.slide.clear();
+    }
+    return loadSlideTexture("stained.bmp", &glassTexture);
 }
 
 // Every loader reports its own failure, and the others still run. The displayed models are
 // fitted into the model slot (the shipped ones fit it and stay as they are); the room is not.
 void Scene::loadModels() {
     for (int i = 0; i < solidCount; ++i) {
-        solids[i] = std::make_unique<DxfModel>(solidPaths[i]);
+        solids[i] = std::make_unique<DxfModel>(dataPath(solidNames[i]).c_str());
         fitIntoModelSlot(*solids[i]);
     }
-    walls = std::make_unique<DxfModel>("data/steny.dxf");
-    teapot = std::make_unique<Model3ds>("data/teapot.3ds");
+    walls = std::make_unique<DxfModel>(dataPath("steny.dxf").c_str());
+    teapot = std::make_unique<Model3ds>(dataPath("teapot.3ds").c_str());
     fitIntoModelSlot(*teapot);
+}
+
+// After the shipped models, so that the user's model failing cannot fail the scene: it has shown
+// its message, and the demo starts without it, at the ring in its place, since everything else
+// works. It is not tried again at the next rebuild.
+void Scene::loadUserModelAtStart() {
+    if (!userFiles.model.empty()) {
+        userModel = loadUserModel(userFiles.model);
+        if (!userModel) userFiles.model.clear();
+    }
+    if (!userModel && modelIndex == userModelIndex) modelIndex = ringModel;
+}
+
+bool Scene::openUserModel(const std::string& path) {
+    std::unique_ptr<UserModel> model = loadUserModel(path);
+    if (!model) return false;
+    userModel = std::move(model);
+    userFiles.model = path;
+    modelIndex = userModelIndex;
+    return true;
+}
+
+bool Scene::openUserSlide(const std::string& path) {
+    GLuint texture = 0;
+    if (!loadUserSlide(path, texture)) return false;
+    blackenTextureFrame(texture);
+    deleteTexture(glassTexture);
+    glassTexture = texture;
+    userFiles.slide = path;
+    return true;
 }
 
 void Scene::runFrame() {
@@ -129,7 +173,7 @@ void Scene::runFrame() {
     drawScene();
 
     begin2d(*this);
-    chooseModel();  // the new model is first drawn in the next frame
+    chooseModel(userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
     drawText();
 
     if (inputState.down(keyF)) {

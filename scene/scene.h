@@ -1,12 +1,13 @@
 // The scene: owns everything the demonstration draws (font, camera, the six DXF models, the
-// teapot, the two projector images) and the whole state of the projector. Built with the GL
-// context current; whether it is usable is told by loadFailed alone.
+// teapot, the user's model, the two projector images) and the whole state of the projector.
+// Built with the GL context current; whether it is usable is told by loadFailed alone.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "camera/camera.h"
 #include "core/vector.h"
@@ -14,6 +15,7 @@
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
 #include "scene/scene_record.h"
+#include "scene/user_files.h"
 
 inline constexpr int solidCount = 5;
 
@@ -31,12 +33,19 @@ class Scene : public SceneRecord {
     // 0.08 in front of the light.
     void updateProjector(float distance);
 
+    // The user's model, shown at once as the entry after "none", or the user's slide in place
+    // of the projected image. A file that cannot be loaded shows its message and the scene
+    // keeps what it had; false then.
+    bool openUserModel(const std::string& path);
+    bool openUserSlide(const std::string& path);
+
     // Any of these may be null in a Scene whose construction stopped early.
     std::unique_ptr<BitmapFont> font;
     std::unique_ptr<Camera> camera;
     std::array<std::unique_ptr<DxfModel>, solidCount> solids;  // model indices 3 to 7
     std::unique_ptr<DxfModel> walls;                           // the room
     std::unique_ptr<Model3ds> teapot;
+    std::unique_ptr<UserModel> userModel;  // model index 9; none unless the user named one
 
     Matrix4 projectorInverse = identityMatrix;  // inverse of the view captured at the update
     float glassDistance = 0.0f;
@@ -55,8 +64,10 @@ class Scene : public SceneRecord {
   private:
     void testEdgeClamping();
     bool loadProjectorImages();
+    bool loadSlide();
     void loadModels();
     void makeProjectorTextures();
+    void loadUserModelAtStart();
 
     void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
     bool drawShadowSlide();

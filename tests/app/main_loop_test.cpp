@@ -17,11 +17,14 @@
 #include "app/scene_hosting.h"
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "core/user_files.h"
 #include "core/virtual_keys.h"
 #include "tests/app/platform_events.h"
+#include "scene/model_state.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
 #include "tests/support/test_platform.h"
+#include "tools/writers/dxf_writer.h"
 
 namespace {
 
@@ -323,6 +326,59 @@ TEST_F(MainLoopTest, FullscreenQuestionInItsLanguage) {
         EXPECT_EQ(platform.fullscreenWindow, question.fullscreen);
         EXPECT_EQ(platform.count("switchDisplayMode 800x600x16"), question.fullscreen ? 1 : 0);
     }
+}
+
+struct FullscreenChoice {
+    const char* name;
+    std::optional<std::string> file;
+    bool fullscreen;
+};
+
+// --windowed and --fullscreen: the settings' value is overridden and no question is asked.
+TEST_F(MainLoopTest, AFullscreenChoiceOverridesTheSettingsAndAnswersTheQuestion) {
+    const std::vector<FullscreenChoice> choices = {
+        {"no file, windowed", std::nullopt, false},
+        {"asking file, fullscreen", "fullscreen=m\n", true},
+        {"fullscreen file, windowed", "fullscreen=y\n", false},
+        {"windowed file, fullscreen", "fullscreen=n\n", true},
+    };
+    for (const FullscreenChoice& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        resetShellState();
+        WorkDirectory work{true};
+        if (choice.file) work.writeSettings(*choice.file);
+        LoopPlatform platform;
+        platform.events = {eventOf(EventKind::keyDown, VK_ESCAPE)};
+
+        EXPECT_EQ(runProgram(choice.fullscreen), 0);
+
+        EXPECT_TRUE(platform.boxes.empty());
+        EXPECT_EQ(platform.fullscreenWindow, choice.fullscreen);
+    }
+}
+
+// A dropped model is shown at once and, like everything outside the scene, survives F1.
+TEST_F(MainLoopTest, ADroppedModelIsShownAndKeptAcrossTheRebuild) {
+    directory.writeSettings("fullscreen=n\n");
+    directory.write(
+        "cube.dxf",
+        encodeDxf(
+            {{"", {Vector3{-2, -2, 0}, Vector3{2, -2, 0}, Vector3{2, 2, 0}, Vector3{-2, 2, 0}}}}));
+    std::vector<bool> shown;  // at the second and fourth swap
+    p.onSwap = [&] {
+        if (p.swapCount == 1) p.dropFile("cube.dxf");
+        if (p.swapCount == 2 || p.swapCount == 4)
+            shown.push_back(currentScene->userModel != nullptr && modelIndex == userModelIndex);
+        if (p.swapCount == 2) p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
+        if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(userFiles.model, "cube.dxf");
+    EXPECT_TRUE(p.boxes.empty());
+    modelIndex = ringModel;  // the shell's reset leaves the scene's choice alone
 }
 
 TEST_F(MainLoopTest, FailedStartEndsWithOneAndNoFrame) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/data_folder.h"
 #include "core/settings.h"
 #include "tests/app/work_directory.h"
 
@@ -124,6 +126,23 @@ TEST(SettingsFile, ReadsEachCaseIntoTheSettings) {
         EXPECT_EQ(settings.english, expected.english);
         EXPECT_EQ(ask, expected.askFullscreen);
     }
+}
+
+// --data moves the settings file with the rest of the data.
+TEST(SettingsFile, IsReadFromTheChosenDataFolder) {
+    WorkDirectory directory;
+    directory.writeSettings("width = 1024\n");
+    std::filesystem::create_directory(directory.path / "mine");
+    directory.write("mine/init.txt", "width = 640\nfullscreen = n\n");
+    settings = Settings{};
+    setDataFolder("mine");
+
+    bool ask = readSettings();
+    setDataFolder("data");
+
+    EXPECT_EQ(settings.width, 640);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_FALSE(ask);
 }
 
 TEST(SettingsFile, LineSplitKeepsCarriageReturnInTheValue) {

@@ -5,7 +5,7 @@
 #   e2e_workdir [file...]             temporary working directory with data/ (all of it, or
 #                                     only the named files of data/)
 #   e2e_settings "text"               writes data/init.txt (e2e_no_settings removes it)
-#   e2e_start PROGRAM                 starts the program in the working directory
+#   e2e_start PROGRAM [ARG...]        starts the program in the working directory
 #   e2e_wait_window TITLE [SECONDS]   prints the id of the window titled TITLE once it shows
 #   e2e_wait_ready [SECONDS]          prints the id of the program's window once the program
 #                                     has announced the first presented frame of its next
@@ -102,7 +102,7 @@ e2e_no_settings() { rm -f "$e2e_work/data/init.txt"; }
 
 e2e_start() {
     echo 0 >"$e2e_tmp/ready_seen"
-    (cd "$e2e_work" && exec "$1" >"$e2e_tmp/program.log" 2>&1) &
+    (cd "$e2e_work" && exec "$@" >"$e2e_tmp/program.log" 2>&1) &
     e2e_program_pid=$!
 }
 

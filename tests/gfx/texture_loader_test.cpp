@@ -493,3 +493,37 @@ TEST_F(TextureLoader, ModelTextureNamedTheWindowsWayLoadsAndAMissingOneKeepsItsM
 }
 
 }  // namespace
+
+TEST_F(TextureLoader, NamesAreLookedUpInTheChosenDataFolder) {
+    std::filesystem::create_directory("mine");
+    writeFileBytes("mine/a.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
+    setDataFolder("mine/");
+
+    EXPECT_EQ(loadTexture("a.bmp", &texture), 1);
+    EXPECT_EQ(loadTexture("gone.bmp", &texture), 0);
+    setDataFolder("data");
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].caption, "mine/gone.bmp");
+}
+
+// A user's path is dispatched by what the file holds, then by the last dot of its file name,
+// whatever its folders hold; a file that is neither is refused with the load-failure box.
+TEST_F(TextureLoader, UserPathsAreDispatchedByTheirFileNamesLastDot) {
+    std::filesystem::create_directory("my.photos");
+    std::vector<std::array<std::uint8_t, 3>> rows{{200, 10, 10}, {10, 10, 200}};
+    writeFileBytes("my.photos/slide.v2.JPG", jpegOfRows(8, rows));
+    writeFileBytes("my.photos/slide.v2.bmp", encodeBmp24(8, 2, rowsOf(8, rows)));
+    writeFileBytes("my.photos/slide", encodeBmp24(8, 2, rowsOf(8, rows)));
+    writeFileBytes("my.photos/notes", {'n', 'o', 't', 'e', 's'});
+
+    EXPECT_EQ(loadTextureFile("my.photos/slide.v2.JPG", &texture), 1);
+    EXPECT_EQ(loadTextureFile("my.photos/slide.v2.bmp", &texture), 1);
+    EXPECT_EQ(loadTextureFile("my.photos/slide", &texture), 1);
+    GLuint other = untouched;
+    EXPECT_EQ(loadTextureFile("my.photos/notes", &other), 0);
+    EXPECT_EQ(other, untouched);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, loadFailureText);
+    EXPECT_EQ(platform.boxes[0].caption, "my.photos/notes");
+}

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "core/input_focus.h"
+#include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
+#include "core/user_files.h"
 
 inline void resetCoreState() {
     settings = Settings{};
     inputState = InputState{};
     inputFocus = InputFocus{};
     loadFailed = 0;
+    setDataFolder("data");
+    userFiles = UserFiles{};
 }

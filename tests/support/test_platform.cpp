@@ -55,6 +55,13 @@ void TestPlatform::changeFocus(bool focused) {
     events.push_back(event);
 }
 
+void TestPlatform::dropFile(const std::string& path) {
+    PlatformEvent event;
+    event.kind = EventKind::fileDrop;
+    event.path = path;
+    events.push_back(event);
+}
+
 void TestPlatform::bindBuffer() {
     // OSMesa needs a buffer of at least one pixel; a zero height still binds one row.
     int width = std::max(clientWidth, 1);

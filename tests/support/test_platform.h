@@ -83,6 +83,8 @@ class TestPlatform : public Platform {
     void resizeClient(int width, int height);
     // Queues the window's gain (true) or loss (false) of the input focus.
     void changeFocus(bool focused);
+    // Queues the drop of a file onto the window, as the user's drag and drop gives it.
+    void dropFile(const std::string& path);
     // The colour of one pixel of the drawing buffer, origin at the bottom left.
     std::array<std::uint8_t, 3> pixel(int x, int y) const;
     // Number of boxes whose text equals `text`.

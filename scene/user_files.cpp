@@ -1,0 +1,149 @@
+// Telling the user's files apart, and loading them as the tenth model or as the slide. Each
+// model format sits behind one line of loadAs, so that a new reader is one line more.
+#include "scene/user_files.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/load_failed.h"
+#include "gfx/texture_loader.h"
+#include "models/dxf_model.h"
+#include "models/model_3ds.h"
+#include "models/model_slot.h"
+#include "models/obj_model.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::size_t signatureBytes = 4;  // the longest signature looked for, PNG's
+
+std::string lowerCaseExtension(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return extension;
+}
+
+std::string fileName(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first bytes of the file; fewer (or none) when it is shorter or cannot be read.
+std::string firstBytes(const std::string& path) {
+    std::array<char, signatureBytes> bytes{};
+    std::size_t count = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        count = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    return std::string(bytes.data(), count);
+}
+
+bool startsWith(const std::string& bytes, const char* signature, std::size_t length) {
+    return bytes.size() >= length && bytes.compare(0, length, signature, length) == 0;
+}
+
+void showModelFailure(const std::string& path, const std::string& cause) {
+    std::string text = "Unable to load the model: " + path;
+    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none, cause);
+}
+
+template <class Model>
+class LoadedModel : public UserModel {
+  public:
+    // Fitted into the model slot like the shipped models, so a model of any scale and place
+    // is seen whole.
+    explicit LoadedModel(const std::string& path)
+        : UserModel(fileName(path)), model(path.c_str()) {
+        fitIntoModelSlot(model);
+    }
+    void draw(int mode) const override { model.draw(mode); }
+
+  private:
+    Model model;
+};
+
+// None for a model format without a reader.
+std::unique_ptr<UserModel> loadAs(UserFileKind kind, const std::string& path) {
+    if (kind == UserFileKind::model3ds) return std::make_unique<LoadedModel<Model3ds>>(path);
+    if (kind == UserFileKind::modelDxf) return std::make_unique<LoadedModel<DxfModel>>(path);
+    if (kind == UserFileKind::modelObj) return std::make_unique<LoadedModel<ObjModel>>(path);
+    return nullptr;
+}
+
+bool isModel(UserFileKind kind) {
+    return kind == UserFileKind::model3ds || kind == UserFileKind::modelDxf ||
+           kind == UserFileKind::modelObj;
+}
+
+// The 3DS reader reports a file without the 3DS signature but still yields an (empty) model;
+// as the tenth model such a file has failed.
+bool readerRefused(UserFileKind kind, const std::string& path) {
+    return kind == UserFileKind::model3ds && !startsWith(firstBytes(path), "\x4d\x4d", 2);
+}
+
+}  // namespace
+
+UserFileKind userFileKind(const std::string& path) {
+    std::string bytes = firstBytes(path);
+    if (startsWith(bytes, "BM", 2) || startsWith(bytes, "\xff\xd8\xff", 3) ||
+        startsWith(bytes, "\x89PNG", 4))
+        return UserFileKind::image;
+    // The primary chunk's id, 0x4D4D, little-endian.
+    if (startsWith(bytes, "\x4d\x4d", 2)) return UserFileKind::model3ds;
+
+    std::string extension = lowerCaseExtension(path);
+    if (extension == "bmp" || extension == "jpg" || extension == "jpeg" || extension == "png")
+        return UserFileKind::image;
+    if (extension == "3ds") return UserFileKind::model3ds;
+    if (extension == "dxf") return UserFileKind::modelDxf;
+    if (extension == "obj") return UserFileKind::modelObj;
+    return UserFileKind::unknown;
+}
+
+std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
+    UserFileKind kind = userFileKind(path);
+    if (!isModel(kind)) {
+        showModelFailure(path, "not a 3DS, DXF or OBJ file");
+        return nullptr;
+    }
+    // The DXF reader says nothing of a missing file, so the cause is told here for both.
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+    } else {
+        showModelFailure(path, std::strerror(errno));
+        return nullptr;
+    }
+
+    // The readers raise loadFailed on their failures (and the DXF reader reads nothing while
+    // it is raised), so the load runs with it clear and it is given back afterwards: the
+    // user's model failing never fails the scene. The 3DS model enables lighting for the
+    // shipped teapot's sake; the user's model leaves the GL enables as it found them.
+    int failedBefore = loadFailed;
+    loadFailed = 0;
+    glPushAttrib(GL_ENABLE_BIT);
+    std::unique_ptr<UserModel> model = loadAs(kind, path);
+    glPopAttrib();
+    bool failed = loadFailed != 0 || readerRefused(kind, path);
+    loadFailed = failedBefore;
+    if (!model) showModelFailure(path, "no reader for this model format yet");
+    if (failed) return nullptr;  // the reader has shown why
+    return model;
+}
+
+bool loadUserSlide(const std::string& path, GLuint& texture) {
+    return loadTextureFile(path.c_str(), &texture) == 1;
+}
+
+void showUnknownFileKind(const std::string& path) {
+    std::string text = "Unable to load the file: " + path;
+    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
+                "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image");
+}

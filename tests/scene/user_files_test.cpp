@@ -1,0 +1,244 @@
+// The user's own files: their kinds, the tenth model and the slide loaded from any path, and
+// every file that cannot be used leaving the scene as it was after its message.
+#include "scene/user_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/data_folder.h"
+#include "core/load_failed.h"
+#include "core/user_files.h"
+#include "core/virtual_keys.h"
+#include "gfx/texture_loader.h"
+#include "tests/scene/scene_fixture.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/dxf_writer.h"
+#include "tools/writers/file_bytes.h"
+#include "tools/writers/jpeg_writer.h"
+
+namespace {
+
+// A square of side 4 around the origin facing the viewer, on no layer (so no texture).
+std::string squareDxf() {
+    return encodeDxf(
+        {{"", {Vector3{-2, -2, 0}, Vector3{2, -2, 0}, Vector3{2, 2, 0}, Vector3{-2, 2, 0}}}});
+}
+
+std::vector<std::uint8_t> solidBmp(int side, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < side * side; ++i) rgb.insert(rgb.end(), {r, g, b});
+    return encodeBmp24(side, side, rgb);
+}
+
+// The shipped data stays where it is (named by its absolute path, as --data would), while the
+// working directory is a fresh one for the user's files.
+class UserFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetProcessState();
+        setDataFolder((directory.previous / "data").string());
+        platform.makeOffscreenContext(screenWidth, screenHeight);
+    }
+    void TearDown() override {
+        scene.reset();
+        resetProcessState();
+    }
+    void build() {
+        scene = std::make_unique<Scene>();
+        ASSERT_EQ(loadFailed, 0);
+    }
+    void frame() {
+        platform.counterValue += platform.frequency / 100;
+        scene->runFrame();
+    }
+    Picture picture() const { return Picture::read(screenWidth, screenHeight); }
+
+    TemporaryDirectory directory{"lumevra-user-"};
+    TestPlatform platform;
+    std::unique_ptr<Scene> scene;
+};
+
+TEST_F(UserFilesTest, KindsComeFromTheSignatureFirstAndThenTheExtension) {
+    writeFileBytes("photo.dxf", encodeJpeg(2, 2, 3, std::vector<std::uint8_t>(12, 90), 90));
+    writeFileBytes("picture.3ds", solidBmp(2, 1, 2, 3));
+    writeFileBytes("teapot.bin", {0x4d, 0x4d, 0x06, 0x00, 0x00, 0x00});
+    writeFileText("cube.DXF", squareDxf());
+    writeFileText("notes.txt", "0\nSECTION\n");
+    struct Case {
+        const char* path;
+        UserFileKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"photo.dxf", UserFileKind::image},     {"picture.3ds", UserFileKind::image},
+        {"teapot.bin", UserFileKind::model3ds}, {"cube.DXF", UserFileKind::modelDxf},
+        {"notes.txt", UserFileKind::unknown},   {"gone.JPEG", UserFileKind::image},
+        {"gone.Bmp", UserFileKind::image},      {"gone.3DS", UserFileKind::model3ds},
+        {"gone.obj", UserFileKind::modelObj},   {"my.models/gone", UserFileKind::unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(userFileKind(c.path), c.kind);
+    }
+}
+
+TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas) {
+    writeFileText("bad_head.dxf", "0\nENTITIES\n");
+    writeFileBytes("fake.3ds", std::vector<std::uint8_t>(32, 7));
+    writeFileText("notes.txt", "hello\n");
+    struct Case {
+        const char* path;
+        std::string text;  // of the one box shown
+    };
+    const std::vector<Case> cases = {
+        {"missing.dxf", "Unable to load the model: missing.dxf"},
+        {"bad_head.dxf", "Chybny zaciatok suboru"},
+        {"fake.3ds", "Unable to load PRIMARY chuck from file: fake.3ds!"},
+        {"notes.txt", "Unable to load the model: notes.txt"},
+        {"gone.obj", "Unable to load the model: gone.obj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform.boxes.clear();
+        EXPECT_EQ(loadUserModel(c.path), nullptr);
+        EXPECT_EQ(loadFailed, 0);
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        EXPECT_EQ(platform.boxes[0].text, c.text);
+    }
+    loadFailed = 1;
+    EXPECT_EQ(loadUserModel("missing.dxf"), nullptr);
+    EXPECT_EQ(loadFailed, 1);
+}
+
+TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
+    std::filesystem::create_directory("my.models");
+    writeFileText("my.models/cube.dxf", squareDxf());
+    glDisable(GL_LIGHTING);
+
+    std::unique_ptr<UserModel> model = loadUserModel("my.models/cube.dxf");
+
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->caption, "cube.dxf");
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(UserFilesTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) {
+    writeFileText("cube.dxf", squareDxf());
+    userFiles.model = "cube.dxf";
+    modelIndex = userModelIndex;
+    rotationSpeed = {0.0f, 0.0f, 0.0f};
+    rotationAngle = {0.0f, 0.0f, 0.0f};
+    build();
+    ASSERT_NE(scene->userModel, nullptr);
+    frame();
+    frame();
+    Picture withModel = picture();
+
+    modelIndex = noModel;
+    frame();
+    Picture withoutModel = picture();
+    // The square covers the middle of the screen, around the pane and the sprite.
+    EXPECT_GT(difference(withModel, withoutModel).count, 10000);
+    EXPECT_TRUE(differs(withModel.at(460, 360), withoutModel.at(460, 360), 10));
+
+    // Space after "none" reaches it, and Space after it the ring.
+    inputState.keys[VK_SPACE] = 1;
+    frame();
+    EXPECT_EQ(modelIndex, userModelIndex);
+    inputState.keys[VK_SPACE] = 1;
+    frame();
+    EXPECT_EQ(modelIndex, 0);
+    inputState.keys[VK_BACK] = 1;
+    frame();
+    EXPECT_EQ(modelIndex, userModelIndex);
+}
+
+TEST_F(UserFilesTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
+    build();
+    EXPECT_EQ(scene->userModel, nullptr);
+    inputState.keys[VK_BACK] = 1;
+    frame();
+    EXPECT_EQ(modelIndex, noModel);
+    inputState.keys[VK_SPACE] = 1;
+    frame();
+    EXPECT_EQ(modelIndex, 0);
+}
+
+TEST_F(UserFilesTest, AModelThatFailsAtStartShowsItsMessageAndTheDemoStartsAtTheRing) {
+    userFiles.model = "missing.dxf";
+    modelIndex = userModelIndex;
+
+    build();
+
+    EXPECT_EQ(scene->userModel, nullptr);
+    EXPECT_EQ(modelIndex, 0);
+    EXPECT_EQ(userFiles.model, "");  // not tried again at the next rebuild
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, "Unable to load the model: missing.dxf");
+}
+
+GLint textureSide(GLuint texture) {
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    return width;
+}
+
+std::array<int, 3> firstTexel(GLuint texture) {
+    GLint side = textureSide(texture);
+    std::vector<std::uint8_t> rgb(std::size_t(side) * side * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
+    writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
+    userFiles.slide = "red.bmp";
+
+    build();
+
+    EXPECT_EQ(textureSide(scene->glassTexture), 4);
+    EXPECT_EQ(firstTexel(scene->glassTexture), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(UserFilesTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassStandsIn) {
+    writeFileText("notes.txt", "hello\n");
+    userFiles.slide = "notes.txt";
+
+    build();
+
+    EXPECT_EQ(textureSide(scene->glassTexture), 256);  // stained.bmp
+    EXPECT_EQ(userFiles.slide, "");
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].caption, "notes.txt");
+}
+
+TEST_F(UserFilesTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
+    writeFileText("cube.dxf", squareDxf());
+    writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
+    writeFileBytes("cut.bmp", std::vector<std::uint8_t>{'B', 'M', 0, 0});
+    build();
+    ASSERT_TRUE(scene->openUserModel("cube.dxf"));
+    ASSERT_TRUE(scene->openUserSlide("red.bmp"));
+    const UserModel* model = scene->userModel.get();
+    GLuint slide = scene->glassTexture;
+    modelIndex = 3;
+
+    EXPECT_FALSE(scene->openUserModel("missing.dxf"));
+    EXPECT_FALSE(scene->openUserSlide("cut.bmp"));
+
+    EXPECT_EQ(scene->userModel.get(), model);
+    EXPECT_EQ(scene->glassTexture, slide);
+    EXPECT_EQ(modelIndex, 3);
+    EXPECT_EQ(userFiles.model, "cube.dxf");
+    EXPECT_EQ(userFiles.slide, "red.bmp");
+    EXPECT_EQ(platform.boxes.size(), 2u);
+    EXPECT_EQ(loadFailed, 0);
+}
+
+}  // namespace
