@@ -287,7 +287,7 @@ int loadTextureFile(const char* path, GLuint* out) {
     ImageKind kind = kindBySignature(path);
     if (kind == ImageKind::none) kind = kindByExtension(extension);
     if (kind == ImageKind::none) {
-        showImageLoadFailure(path, imageFailureDetail(path, "not a BMP, JPEG or PNG image"));
+        showImageLoadFailure(path, "not a BMP, JPEG or PNG image");
         return 0;
     }
     return loadWith(readerFor(kind), path, out, Shape::square);

@@ -460,7 +460,7 @@ struct StartFailure {
     const char* failingStep;   // scripted platform failure, or null
     const char* platformText;  // what the platform gives as its reason
     const char* removedFile;   // data file taken away, or null
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;  // {data} stands for the data folder's absolute path
 };
 
 TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCause) {
@@ -481,45 +481,45 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
          nullptr,
          nullptr,
          "stained.bmp",
-         {"lumevra: data/stained.bmp: Chyba načítania obrázka. (No such file or directory)",
+         {"lumevra: data/stained.bmp: Chyba načítania obrázka. ({data}/stained.bmp: no such file)",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"light image",
          nullptr,
          nullptr,
          "svetlo.jpg",
-         {"lumevra: Error: Unable to load JPG File!",
-          "lumevra: data/svetlo.jpg: Chyba načítania obrázka. (No such file or directory)",
+         {"lumevra: Error: Unable to load JPG File! ({data}/svetlo.jpg: no such file)",
+          "lumevra: data/svetlo.jpg: Chyba načítania obrázka. ({data}/svetlo.jpg: no such file)",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"font",
          nullptr,
          nullptr,
          "font.bmp",
-         {"lumevra: data/font.bmp: Chyba načítania obrázka. (No such file or directory)",
+         {"lumevra: data/font.bmp: Chyba načítania obrázka. ({data}/font.bmp: no such file)",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"room",
          nullptr,
          nullptr,
          "steny.dxf",
-         {"lumevra: data/steny.dxf: No such file or directory",
+         {"lumevra: {data}/steny.dxf: cannot open the file: No such file or directory",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"first solid",
          nullptr,
          nullptr,
          "6kriz.dxf",
-         {"lumevra: data/6kriz.dxf: No such file or directory",
+         {"lumevra: {data}/6kriz.dxf: cannot open the file: No such file or directory",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"last solid",
          nullptr,
          nullptr,
          "Icosahedron_20.dxf",
-         {"lumevra: data/Icosahedron_20.dxf: No such file or directory",
+         {"lumevra: {data}/Icosahedron_20.dxf: cannot open the file: No such file or directory",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"teapot texture",
          nullptr,
          nullptr,
          "porcelain.jpg",
-         {"lumevra: Error: Unable to load JPG File!",
-          "lumevra: data/porcelain.jpg: Chyba načítania obrázka. (No such file or directory)",
+         {"lumevra: Error: Unable to load JPG File! ({data}/porcelain.jpg: no such file)",
+          "lumevra: data/porcelain.jpg: Chyba načítania obrázka. ({data}/porcelain.jpg: no such file)",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
     };
     for (const StartFailure& failure : failures) {
@@ -536,8 +536,15 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
         int status = runProgram();
         std::string errors = testing::internal::GetCapturedStderr();
 
+        // The lines name the files by their absolute paths.
+        std::vector<std::string> expected = failure.lines;
+        const std::string data = (work.path / "data").string();
+        for (std::string& line : expected) {
+            for (std::size_t at; (at = line.find("{data}")) != std::string::npos;)
+                line.replace(at, 6, data);
+        }
         EXPECT_EQ(status, 1);
         EXPECT_EQ(platform.swapCount, 0);
-        EXPECT_EQ(linesOf(errors), failure.lines);
+        EXPECT_EQ(linesOf(errors), expected);
     }
 }

@@ -19,7 +19,9 @@ done
 [ "$colours" -gt 100 ] || e2e_fail "the window shows $colours colours after 20 s, not the demo"
 others=$(e2e_windows | awk -F '\t' '$2 != "Lumevra" && $2 != "" { print $2 }' | grep -v -i -e '^xvfb' || true)
 [ -z "$others" ] || e2e_fail "other windows were shown: $others"
-[ ! -s "$e2e_tmp/program.log" ] || e2e_fail "the program printed: $(cat "$e2e_tmp/program.log")"
+# Nothing but the line that announces the first frame.
+printed=$(grep -v -x 'lumevra: first frame presented' "$e2e_tmp/program.log" || true)
+[ -z "$printed" ] || e2e_fail "the program printed: $printed"
 
 e2e_quit_with_escape "$main"
 [ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # --model with a small DXF and --slide with a green image, both outside the data folder, and
 # --windowed over settings that would ask: no question and no message, the square is shown at
-# start under the green slide (F's screenshot is green at the centre), and Esc ends with 0.
+# start under the green slide (F's screenshot is green on the wall beside it, where the
+# square casts no shadow), and Esc ends with 0.
 source "$(dirname "$0")/e2e_lib.sh"
 command -v convert >/dev/null || e2e_fail "missing tool: convert (imagemagick)"
 e2e_start_xvfb
@@ -28,15 +29,16 @@ for step in $(seq 50); do
 done
 [ -s "$e2e_work/screen00.raw" ] || e2e_fail "F wrote no screenshot"
 region() {
-    convert -size 800x600 -depth 8 "rgb:$e2e_work/screen00.raw" -crop 200x200+300+200 +repage \
+    convert -size 800x600 -depth 8 "rgb:$e2e_work/screen00.raw" -crop 100x100+150+250 +repage \
         -format "%[fx:$1]" info:
 }
 green=$(region 'mean.g')
 red=$(region 'mean.r')
 awk -v g="$green" -v r="$red" 'BEGIN { exit !(g > r + 0.2) }' ||
-    e2e_fail "the centre is not green under the user's slide (green $green, red $red)"
+    e2e_fail "the wall is not green under the user's slide (green $green, red $red)"
 
 e2e_quit_with_escape "$window"
 [ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"
-grep -q '^lumevra:' "$e2e_tmp/program.log" && e2e_fail "a failure was reported"
+grep -v -x 'lumevra: first frame presented' "$e2e_tmp/program.log" | grep -q '^lumevra:' &&
+    e2e_fail "a failure was reported"
 exit 0

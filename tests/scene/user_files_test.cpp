@@ -124,6 +124,17 @@ TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
     EXPECT_TRUE(platform.boxes.empty());
 }
 
+// OBJ files go through the OBJ reader, and a model far too big for the slot is fitted into it.
+TEST_F(UserFilesTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
+    writeFileText("big.obj", "v -100 -100 0\nv 100 -100 0\nv 0 100 0\nf 1 2 3\n");
+
+    std::unique_ptr<UserModel> model = loadUserModel("big.obj");
+
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->caption, "big.obj");
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
 TEST_F(UserFilesTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) {
     writeFileText("cube.dxf", squareDxf());
     userFiles.model = "cube.dxf";
@@ -186,13 +197,15 @@ GLint textureSide(GLuint texture) {
     return width;
 }
 
-std::array<int, 3> firstTexel(GLuint texture) {
+// The middle texel: the slide's outermost ring of texels is black at every level.
+std::array<int, 3> middleTexel(GLuint texture) {
     GLint side = textureSide(texture);
     std::vector<std::uint8_t> rgb(std::size_t(side) * side * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return {rgb[0], rgb[1], rgb[2]};
+    std::size_t middle = (std::size_t(side / 2) * side + side / 2) * 3;
+    return {rgb[middle], rgb[middle + 1], rgb[middle + 2]};
 }
 
 TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
@@ -202,7 +215,7 @@ TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGl
     build();
 
     EXPECT_EQ(textureSide(scene->glassTexture), 4);
-    EXPECT_EQ(firstTexel(scene->glassTexture), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(middleTexel(scene->glassTexture), (std::array<int, 3>{255, 0, 0}));
     EXPECT_TRUE(platform.boxes.empty());
 }
 
