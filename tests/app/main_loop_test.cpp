@@ -356,6 +356,7 @@ struct StartFailure {
     const char* platformText;  // what the platform gives as its reason
     const char* removedFile;   // data file taken away, or null
     std::vector<std::string> lines;
+    const char* replacement = nullptr;  // bytes put in the removed file's place, if any
 };
 
 TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCause) {
@@ -403,12 +404,38 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
          "6kriz.dxf",
          {"lumevra: data/6kriz.dxf: No such file or directory",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"second solid",
+         nullptr,
+         nullptr,
+         "Tetrahedron_4.dxf",
+         {"lumevra: data/Tetrahedron_4.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"third solid",
+         nullptr,
+         nullptr,
+         "Hexahedron_6.dxf",
+         {"lumevra: data/Hexahedron_6.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"fourth solid",
+         nullptr,
+         nullptr,
+         "Octahedron_8.dxf",
+         {"lumevra: data/Octahedron_8.dxf: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"last solid",
          nullptr,
          nullptr,
          "Icosahedron_20.dxf",
          {"lumevra: data/Icosahedron_20.dxf: No such file or directory",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"glass image that is no image",
+         nullptr,
+         nullptr,
+         "stained.bmp",
+         {"lumevra: data/stained.bmp: Chyba načítania obrázka. (not an image that can be "
+          "decoded)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."},
+         "BM but nothing more"},
         {"teapot texture",
          nullptr,
          nullptr,
@@ -423,6 +450,9 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
         WorkDirectory work{true};
         work.writeSettings("fullscreen=n\n");
         if (failure.removedFile) std::filesystem::remove(work.path / "data" / failure.removedFile);
+        if (failure.replacement) {
+            work.write(std::string("data/") + failure.removedFile, failure.replacement);
+        }
         LoopPlatform platform;
         if (failure.failingStep) platform.failing = {failure.failingStep};
         if (failure.platformText) platform.errorText = failure.platformText;
