@@ -461,6 +461,7 @@ struct StartFailure {
     const char* platformText;  // what the platform gives as its reason
     const char* removedFile;   // data file taken away, or null
     std::vector<std::string> lines;  // {data} stands for the data folder's absolute path
+    const char* replacement = nullptr;  // bytes put in the removed file's place, if any
 };
 
 TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCause) {
@@ -508,12 +509,38 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
          "6kriz.dxf",
          {"lumevra: {data}/6kriz.dxf: cannot open the file: No such file or directory",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"second solid",
+         nullptr,
+         nullptr,
+         "Tetrahedron_4.dxf",
+         {"lumevra: {data}/Tetrahedron_4.dxf: cannot open the file: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"third solid",
+         nullptr,
+         nullptr,
+         "Hexahedron_6.dxf",
+         {"lumevra: {data}/Hexahedron_6.dxf: cannot open the file: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"fourth solid",
+         nullptr,
+         nullptr,
+         "Octahedron_8.dxf",
+         {"lumevra: {data}/Octahedron_8.dxf: cannot open the file: No such file or directory",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."}},
         {"last solid",
          nullptr,
          nullptr,
          "Icosahedron_20.dxf",
          {"lumevra: {data}/Icosahedron_20.dxf: cannot open the file: No such file or directory",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
+        {"glass image that is no image",
+         nullptr,
+         nullptr,
+         "stained.bmp",
+         {"lumevra: data/stained.bmp: Chyba načítania obrázka. (not an image that can be "
+          "decoded)",
+          "lumevra: ERROR: Chyba pri vytvarani sceny."},
+         "BM but nothing more"},
         {"teapot texture",
          nullptr,
          nullptr,
@@ -528,6 +555,9 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
         WorkDirectory work{true};
         work.writeSettings("fullscreen=n\n");
         if (failure.removedFile) std::filesystem::remove(work.path / "data" / failure.removedFile);
+        if (failure.replacement) {
+            work.write(std::string("data/") + failure.removedFile, failure.replacement);
+        }
         LoopPlatform platform;
         if (failure.failingStep) platform.failing = {failure.failingStep};
         if (failure.platformText) platform.errorText = failure.platformText;

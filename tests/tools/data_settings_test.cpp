@@ -47,12 +47,9 @@ std::vector<SettingsLine> readShippedSettings() {
 TEST(ShippedSettings, EveryKeyOnceWithItsStartValueUnderACommentLine) {
     std::vector<SettingsLine> lines = readShippedSettings();
     ASSERT_FALSE(lines.empty());
-    const std::map<std::string, std::string> expected = {{"width", "800"},
-                                                         {"height", "600"},
-                                                         {"colorbit", "16"},
-                                                         {"fullscreen", "n"},
-                                                         {"language", "0"},
-                                                         {"vsync", "1"}};
+    const std::map<std::string, std::string> expected = {{"width", "800"},   {"height", "600"},
+                                                         {"colorbit", "16"}, {"fullscreen", "n"},
+                                                         {"language", "0"},  {"vsync", "1"}};
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const SettingsLine& line = lines[i];
