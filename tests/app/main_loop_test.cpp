@@ -19,8 +19,8 @@
 #include "core/settings.h"
 #include "core/user_files.h"
 #include "core/virtual_keys.h"
-#include "tests/app/platform_events.h"
 #include "scene/model_state.h"
+#include "tests/app/platform_events.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
 #include "tests/support/test_platform.h"
@@ -457,10 +457,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 struct StartFailure {
     const char* name;
-    const char* failingStep;   // scripted platform failure, or null
-    const char* platformText;  // what the platform gives as its reason
-    const char* removedFile;   // data file taken away, or null
-    std::vector<std::string> lines;  // {data} stands for the data folder's absolute path
+    const char* failingStep;            // scripted platform failure, or null
+    const char* platformText;           // what the platform gives as its reason
+    const char* removedFile;            // data file taken away, or null
+    std::vector<std::string> lines;     // {data} stands for the data folder's absolute path
     const char* replacement = nullptr;  // bytes put in the removed file's place, if any
 };
 
@@ -537,8 +537,8 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
          nullptr,
          nullptr,
          "stained.bmp",
-         {"lumevra: data/stained.bmp: Chyba načítania obrázka. (not an image that can be "
-          "decoded)",
+         {"lumevra: data/stained.bmp: Chyba načítania obrázka. ({data}/stained.bmp: truncated BMP "
+          "file)",
           "lumevra: ERROR: Chyba pri vytvarani sceny."},
          "BM but nothing more"},
         {"teapot texture",
@@ -546,7 +546,8 @@ TEST_F(MainLoopTest, EachFailedStartEndsWithOneAndOneLinePerMessageNamingTheCaus
          nullptr,
          "porcelain.jpg",
          {"lumevra: Error: Unable to load JPG File! ({data}/porcelain.jpg: no such file)",
-          "lumevra: data/porcelain.jpg: Chyba načítania obrázka. ({data}/porcelain.jpg: no such file)",
+          "lumevra: data/porcelain.jpg: Chyba načítania obrázka. ({data}/porcelain.jpg: no such "
+          "file)",
           "lumevra: ERROR: Chyba pri vytvarani sceny."}},
     };
     for (const StartFailure& failure : failures) {
