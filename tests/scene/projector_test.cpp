@@ -244,9 +244,10 @@ TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
 
 // The shadow is where the frames with and without it differ. The cube, seen along its axis
 // from the light, casts a square; turned by 45 degrees about that axis, a diamond √2 as wide.
-// Another glass distance changes the image's spread but not where the light is blocked. A
-// plain white image lights the whole frustum, so the shadow shows whole.
-TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationAndTheGlassDistance) {
+// Another glass distance changes the image's spread but not where the light is blocked; U
+// moves the light and the shadow with it. A plain white image lights the whole frustum, so
+// the shadow shows whole.
+TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     modelIndex = firstSolidModel + 2;  // the cube
     GLuint white = plainTexture({255, 255, 255});
     GLuint glass = scene->glassTexture;
@@ -265,6 +266,13 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationAndTheGlassDistance) {
     Difference turned = shadow();
     scene->glassDistance = 12.0f;
     Difference narrower = shadow();
+    // U with the camera 3 to the right of the start light: the cube, now off the light's axis,
+    // throws its shadow to the left, its near corners as far as the left wall.
+    Camera viewer = *scene->camera;
+    lookFrom(*scene->camera, {3, 0, 8}, {3, 0, 0});
+    moveProjectorHere();
+    *scene->camera = viewer;
+    Difference moved = shadow();
     scene->glassTexture = glass;
     glDeleteTextures(1, &white);
 
@@ -275,6 +283,8 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationAndTheGlassDistance) {
     EXPECT_NEAR(narrower.right, turned.right, 4);
     EXPECT_NEAR(narrower.bottom, turned.bottom, 4);
     EXPECT_NEAR(narrower.top, turned.top, 4);
+    EXPECT_LT(moved.left, 10);
+    EXPECT_LT(moved.right, narrower.right - 100);
 }
 
 TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
