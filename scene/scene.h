@@ -13,6 +13,7 @@
 #include "gfx/bitmap_font.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
+#include "scene/model_state.h"
 #include "scene/scene_record.h"
 
 inline constexpr int solidCount = 5;
@@ -50,6 +51,7 @@ class Scene : public SceneRecord {
     GLuint darkTexture = 0;     // one black texel, for everything behind the light
     bool shadowOn = true;       // T: the model casts its shadow on the room
     bool frustumShown = false;  // V: the frustum's four edges are drawn
+    std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
 
   private:
@@ -57,10 +59,12 @@ class Scene : public SceneRecord {
     bool loadProjectorImages();
     void loadModels();
     void makeProjectorTextures();
+    void measureModels();
 
     void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
     bool drawShadowSlide();
     void castImage(GLuint roomImage);
+    bool modelReachesBehindLight() const;
     void drawModel(int mode) const;
     void addOwnTextures();
     void drawPaneAndSprite() const;

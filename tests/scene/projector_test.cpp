@@ -104,6 +104,7 @@ class ProjectorTest : public SceneTest {
 
 struct BehindCase {
     const char* name;
+    int model;
     Vector3 projectorFrom, projectorAt;  // the camera's pose when U is held
     Vector3 viewFrom, viewAt;            // and when the picture is taken
 };
@@ -111,24 +112,40 @@ struct BehindCase {
 TEST_F(ProjectorTest, NothingBehindTheLightTakesTheImage) {
     const BehindCase cases[] = {
         {"the back wall from the start position, turned round",
+         noModel,
          {0, 0, 8},
          {0, 0, 0},
          {0, 0, 14},
          {0, 0, 20}},
         {"the left wall behind a projector turned to the right",
+         noModel,
          {0, 0, 0},
          {10, 0, 0},
          {-4, 0, 0},
          {-10, 0, 0}},
         {"the floor behind a projector pointing up",
+         noModel,
          {0, -6, 0},
          {0, 8, 0.01f},
          {0, 0, 0},
          {0, -8, 0.01f}},
+        {"the back of a sphere with the light at its centre",
+         sphereModel,
+         {0, 0, 0},
+         {0, 0, -8},
+         {0, 0, 6},
+         {0, 0, 0}},
+        {"the far side of a cube the light stands in",
+         firstSolidModel + 2,
+         {0, 0, 0.5f},
+         {0, 0, -8},
+         {0, 0, 6},
+         {0, 0, 0}},
     };
-    modelIndex = noModel;
+    freezeModel({0.0f, 0.0f, 0.0f});
     settle();
     for (const BehindCase& c : cases) {
+        modelIndex = c.model;
         lookFrom(*scene->camera, c.projectorFrom, c.projectorAt);
         moveProjectorHere();
         lookFrom(*scene->camera, c.viewFrom, c.viewAt);
