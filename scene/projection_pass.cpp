@@ -141,7 +141,8 @@ void Scene::castImage(GLuint roomImage) {
 // The model turns about the origin and stays within its reach of it; the origin's depth in
 // the light's view tells how far in front of the light it stands.
 bool Scene::modelReachesBehindLight() const {
-    if (modelIndex < 0 || modelIndex >= modelCount) return false;  // nothing is drawn
+    // A model whose reach is not measured here is split every frame, which is always right.
+    if (modelIndex < 0 || modelIndex >= modelCount) return true;
     const ClipPlane front = frontOfLightPlane();
     const double originDepth = projectorView[14];  // z of (0, 0, 0, 1) in the light's eye space
     return front[2] * originDepth + front[3] <= modelReach[modelIndex];
