@@ -250,6 +250,20 @@ TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntil
     EXPECT_TRUE(scene->shadowOn);
 }
 
+// The light's view is drawn into the corner of the frame before the frame itself; in
+// wireframe nothing covers that corner again, so it must have been cleared.
+TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
+    modelIndex = sphereModel;
+    freezeModel();
+    scene->wireframe = true;
+    settle();
+    Picture on = frameWithImage();
+    scene->shadowOn = false;
+    Picture off = frameWithImage();
+    SplitCount corner = differingPixels(on, off, 0, 255, 0, 255);
+    EXPECT_EQ(corner.inside, 0);
+}
+
 TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
     modelIndex = noModel;
     settle();
