@@ -46,7 +46,7 @@ class Scene : public SceneRecord {
     std::array<Vector3, 4> spotCorners{};
     GLuint glassTexture = 0;  // the stained-glass image: projected and drawn on the pane
     GLuint spotTexture = 0;   // the light-spot image on the sprite
-    Matrix4 projectorView = identityMatrix;  // the view captured at the update: the light's
+    Matrix4 projectorView = identityMatrix;  // the light's own view, captured at the update
     GLuint shadowTexture = 0;   // the image as the light sees it past the model, for the room
     GLuint darkTexture = 0;     // one black texel, for everything behind the light
     bool shadowOn = true;       // T: the model casts its shadow on the room
