@@ -15,9 +15,11 @@
 #include <functional>
 
 #include "models/drawing_mode.h"
+#include "models/model_slot.h"
 #include "models/ring.h"
 #include "models/sphere.h"
 #include "scene/light_geometry.h"
+#include "scene/model_reach.h"
 #include "scene/model_state.h"
 #include "scene/scene.h"
 
@@ -128,7 +130,32 @@ void Scene::castImage(GLuint roomImage) {
     glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
     glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
     glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
-    drawSplitAtLight(glassTexture, darkTexture, [&] { drawModel(drawCallerTexture); });
+    // The model is split only when some of it can be behind the light, which is seldom.
+    if (modelReachesBehindLight()) {
+        drawSplitAtLight(glassTexture, darkTexture, [&] { drawModel(drawCallerTexture); });
+    } else {
+        glBindTexture(GL_TEXTURE_2D, glassTexture);
+        drawModel(drawCallerTexture);
+    }
+}
+
+// The model turns about the origin and stays within its reach of it; the origin's depth in
+// the light's view tells how far in front of the light it stands.
+bool Scene::modelReachesBehindLight() const {
+    // The user's model has been fitted into the model slot, so the slot bounds its reach (with
+    // room for the rounding the fitting allows). Any other model whose reach is not measured
+    // here is split every frame, which is always right.
+    float reach = 0.0f;
+    if (modelIndex == userModelIndex) {
+        reach = modelSlotRadius * 1.001f;
+    } else if (modelIndex >= 0 && modelIndex < modelCount) {
+        reach = modelReach[modelIndex];
+    } else {
+        return true;
+    }
+    const ClipPlane front = frontOfLightPlane();
+    const double originDepth = projectorView[14];  // z of (0, 0, 0, 1) in the light's eye space
+    return front[2] * originDepth + front[3] <= reach;
 }
 
 void Scene::addOwnTextures() {
@@ -166,6 +193,15 @@ void Scene::drawFrustumEdges() const {
     glLineWidth(1.0f);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
+}
+
+// In the order of drawModel; no model reaches nowhere.
+void Scene::measureModels() {
+    modelReach[ringModel] = ringReach(ringRings, ringSegments);
+    modelReach[sphereModel] = sphereRadius;
+    modelReach[teapotModel] = meshReach(*teapot);
+    for (int i = 0; i < solidCount; ++i) modelReach[firstSolidModel + i] = dxfReach(*solids[i]);
+    modelReach[noModel] = 0.0f;
 }
 
 void Scene::drawModel(int mode) const {

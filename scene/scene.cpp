@@ -51,6 +51,7 @@ Scene::Scene() {
 
     initGlState(*this);
     makeProjectorTextures();
+    measureModels();
     camera->update(frameRate);  // leaves the camera's view on the modelview matrix
     glassDistance = length(camera->position);
     updateProjector(glassDistance);

@@ -14,6 +14,7 @@
 #include "gfx/bitmap_font.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
+#include "scene/model_state.h"
 #include "scene/scene_record.h"
 #include "scene/user_files.h"
 
@@ -54,11 +55,12 @@ class Scene : public SceneRecord {
     std::array<Vector3, 4> spotCorners{};
     GLuint glassTexture = 0;  // the stained-glass image: projected and drawn on the pane
     GLuint spotTexture = 0;   // the light-spot image on the sprite
-    Matrix4 projectorView = identityMatrix;  // the view captured at the update: the light's
+    Matrix4 projectorView = identityMatrix;  // the light's own view, captured at the update
     GLuint shadowTexture = 0;   // the image as the light sees it past the model, for the room
     GLuint darkTexture = 0;     // one black texel, for everything behind the light
     bool shadowOn = true;       // T: the model casts its shadow on the room
     bool frustumShown = false;  // V: the frustum's four edges are drawn
+    std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
 
   private:
@@ -68,10 +70,12 @@ class Scene : public SceneRecord {
     void loadModels();
     void makeProjectorTextures();
     void loadUserModelAtStart();
+    void measureModels();
 
     void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
     bool drawShadowSlide();
     void castImage(GLuint roomImage);
+    bool modelReachesBehindLight() const;
     void drawModel(int mode) const;
     void addOwnTextures();
     void drawPaneAndSprite() const;

@@ -104,6 +104,7 @@ class ProjectorTest : public SceneTest {
 
 struct BehindCase {
     const char* name;
+    int model;
     Vector3 projectorFrom, projectorAt;  // the camera's pose when U is held
     Vector3 viewFrom, viewAt;            // and when the picture is taken
 };
@@ -111,24 +112,40 @@ struct BehindCase {
 TEST_F(ProjectorTest, NothingBehindTheLightTakesTheImage) {
     const BehindCase cases[] = {
         {"the back wall from the start position, turned round",
+         noModel,
          {0, 0, 8},
          {0, 0, 0},
          {0, 0, 14},
          {0, 0, 20}},
         {"the left wall behind a projector turned to the right",
+         noModel,
          {0, 0, 0},
          {10, 0, 0},
          {-4, 0, 0},
          {-10, 0, 0}},
         {"the floor behind a projector pointing up",
+         noModel,
          {0, -6, 0},
          {0, 8, 0.01f},
          {0, 0, 0},
          {0, -8, 0.01f}},
+        {"the back of a sphere with the light at its centre",
+         sphereModel,
+         {0, 0, 0},
+         {0, 0, -8},
+         {0, 0, 6},
+         {0, 0, 0}},
+        {"the far side of a cube the light stands in",
+         firstSolidModel + 2,
+         {0, 0, 0.5f},
+         {0, 0, -8},
+         {0, 0, 6},
+         {0, 0, 0}},
     };
-    modelIndex = noModel;
+    freezeModel({0.0f, 0.0f, 0.0f});
     settle();
     for (const BehindCase& c : cases) {
+        modelIndex = c.model;
         lookFrom(*scene->camera, c.projectorFrom, c.projectorAt);
         moveProjectorHere();
         lookFrom(*scene->camera, c.viewFrom, c.viewAt);
@@ -233,6 +250,20 @@ TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntil
     EXPECT_TRUE(scene->shadowOn);
 }
 
+// The light's view is drawn into the corner of the frame before the frame itself; in
+// wireframe nothing covers that corner again, so it must have been cleared.
+TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
+    modelIndex = sphereModel;
+    freezeModel();
+    scene->wireframe = true;
+    settle();
+    Picture on = frameWithImage();
+    scene->shadowOn = false;
+    Picture off = frameWithImage();
+    SplitCount corner = differingPixels(on, off, 0, 255, 0, 255);
+    EXPECT_EQ(corner.inside, 0);
+}
+
 TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
     modelIndex = noModel;
     settle();
@@ -244,9 +275,10 @@ TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
 
 // The shadow is where the frames with and without it differ. The cube, seen along its axis
 // from the light, casts a square; turned by 45 degrees about that axis, a diamond √2 as wide.
-// Another glass distance changes the image's spread but not where the light is blocked. A
-// plain white image lights the whole frustum, so the shadow shows whole.
-TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationAndTheGlassDistance) {
+// Another glass distance changes the image's spread but not where the light is blocked; U
+// moves the light and the shadow with it. A plain white image lights the whole frustum, so
+// the shadow shows whole.
+TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     modelIndex = firstSolidModel + 2;  // the cube
     GLuint white = plainTexture({255, 255, 255});
     GLuint glass = scene->glassTexture;
@@ -265,6 +297,13 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationAndTheGlassDistance) {
     Difference turned = shadow();
     scene->glassDistance = 12.0f;
     Difference narrower = shadow();
+    // U with the camera 3 to the right of the start light: the cube, now off the light's axis,
+    // throws its shadow to the left, its near corners as far as the left wall.
+    Camera viewer = *scene->camera;
+    lookFrom(*scene->camera, {3, 0, 8}, {3, 0, 0});
+    moveProjectorHere();
+    *scene->camera = viewer;
+    Difference moved = shadow();
     scene->glassTexture = glass;
     glDeleteTextures(1, &white);
 
@@ -275,6 +314,8 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationAndTheGlassDistance) {
     EXPECT_NEAR(narrower.right, turned.right, 4);
     EXPECT_NEAR(narrower.bottom, turned.bottom, 4);
     EXPECT_NEAR(narrower.top, turned.top, 4);
+    EXPECT_LT(moved.left, 10);
+    EXPECT_LT(moved.right, narrower.right - 100);
 }
 
 TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
