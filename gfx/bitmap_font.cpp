@@ -2,6 +2,7 @@
 #include "gfx/bitmap_font.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gfx/texture_loader.h"
 
@@ -37,9 +38,10 @@ BitmapFont::~BitmapFont() {
 
 // The sheet is uploaded at level 0 only, with plain clamping whatever the GL offers.
 bool BitmapFont::loadFontTexture(const char* path) {
-    std::unique_ptr<TextureImage> image = readBmpImage(path);
+    std::string reason;
+    std::unique_ptr<TextureImage> image = readBmpImage(path, &reason);
     if (!image) {
-        showImageLoadFailure(path);
+        showImageLoadFailure(path, reason);
         return false;
     }
     glGenTextures(1, &texture);
