@@ -87,8 +87,7 @@ void Scene::testEdgeClamping() {
 
 // Without both projector images nothing else is loaded; the loader has shown its message.
 bool Scene::loadProjectorImages() {
-    return loadSlideTexture("stained.bmp", &glassTexture) &&
-           loadTexture("svetlo.jpg", &spotTexture);
+    return loadTexture("stained.bmp", &glassTexture) && loadTexture("svetlo.jpg", &spotTexture);
 }
 
 // Every loader reports its own failure, and the others still run.
