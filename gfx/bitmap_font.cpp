@@ -2,6 +2,7 @@
 #include "gfx/bitmap_font.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gfx/texture_loader.h"
 

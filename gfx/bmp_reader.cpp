@@ -14,7 +14,6 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -339,11 +338,5 @@ std::unique_ptr<TextureImage> decodeBmp(const std::uint8_t* data, std::size_t si
 
 std::unique_ptr<TextureImage> readBmpImage(const char* path, std::string* reason) {
     // A missing file gives no image and no message of its own.
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    std::unique_ptr<TextureImage> image;
-    if (readImageFile(path, bytes, why) == FileRead::done)
-        image = decodeBmp(bytes.data(), bytes.size(), &why);
-    if (!image && reason) *reason = why;
-    return image;
+    return decodeImageFile(path, decodeBmp, reason);
 }

@@ -113,11 +113,5 @@ std::unique_ptr<TextureImage> decodePng(const std::uint8_t* data, std::size_t si
 }
 
 std::unique_ptr<TextureImage> readPngImage(const char* path, std::string* reason) {
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    std::unique_ptr<TextureImage> image;
-    if (readImageFile(path, bytes, why) == FileRead::done)
-        image = decodePng(bytes.data(), bytes.size(), &why);
-    if (!image && reason) *reason = why;
-    return image;
+    return decodeImageFile(path, decodePng, reason);
 }

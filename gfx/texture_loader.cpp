@@ -102,7 +102,7 @@ ImageKind kindBySignature(const std::string& path) {
 enum class Shape { asStored, square };
 
 int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
-                          const std::string& reason, GLuint* out, Shape shape = Shape::asStored) {
+                          const std::string& reason, GLuint* out, Shape shape) {
     if (!image) {
         showImageLoadFailure(path, reason);
         return 0;
@@ -221,6 +221,17 @@ FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::
     if (failed) reason = std::strerror(errno);
     std::fclose(file);
     return failed ? FileRead::unreadable : FileRead::done;
+}
+
+std::unique_ptr<TextureImage> decodeImageFile(const char* path, ImageDecoder decode,
+                                              std::string* reason) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    std::unique_ptr<TextureImage> image;
+    if (readImageFile(path, bytes, why) == FileRead::done)
+        image = decode(bytes.data(), bytes.size(), &why);
+    if (!image && reason) *reason = why;
+    return image;
 }
 
 void padToSquare(TextureImage& image) {

@@ -61,6 +61,13 @@ std::unique_ptr<TextureImage> readPngImage(const char* path, std::string* reason
 enum class FileRead { done, notOpened, unreadable };
 FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason);
 
+// Reads the file and hands its bytes to a decoder (decodeBmp, decodePng); none, with the reason,
+// when either fails.
+using ImageDecoder = std::unique_ptr<TextureImage> (*)(const std::uint8_t* data, std::size_t size,
+                                                       std::string* reason);
+std::unique_ptr<TextureImage> decodeImageFile(const char* path, ImageDecoder decode,
+                                              std::string* reason);
+
 // Centres the image on a black square of its longer side; a square image stays as it is.
 void padToSquare(TextureImage& image);
 

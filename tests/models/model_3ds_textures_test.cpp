@@ -50,6 +50,19 @@ TEST_F(Model3dsTest, MissingTextureFileShowsTheLoadersMessagesForItsNameAndRaise
     EXPECT_EQ(platform.boxes.back().caption, "data/wood.jpg");
 }
 
+// Map names as files written on Windows give them, for a wood.jpg in data/.
+TEST_F(Model3dsTest, TextureNamedInAnotherCaseOrWithAFolderFindsTheFileInData) {
+    writeWoodJpeg();
+    std::vector<Material3dsSpec> materials;
+    for (const char* name : {"WOOD.JPG", "C:\\maps\\wood.jpg", "maps/Wood.Jpg"})
+        materials.push_back({name, {0, 0, 0}, name});
+    std::unique_ptr<Model3ds> model = build(encodeModel3ds({}, materials));
+
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(loadFailed, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(glIsTexture(model->textures[i])) << i;
+}
+
 TEST_F(Model3dsTest, MaterialsBeyondTheHundredthGetNoTextureAndLoadNothing) {
     writeWoodJpeg();
     std::vector<Material3dsSpec> materials;
