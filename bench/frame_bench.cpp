@@ -1,0 +1,125 @@
+// The frame of the real program on the offscreen context, once per case: each displayed model,
+// the help panel and a 100,000-face DXF model, in fill and in wireframe. After the runs a
+// table gives each case's frame time as a ratio to the room alone, and the allocations of our
+// code per frame, counted by the global operator new below (Mesa allocates with malloc, so
+// only C++ allocations, ours and the standard library's, are counted).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+#include "bench/frame_scene.h"
+
+namespace {
+
+std::atomic<std::int64_t> allocations{0};
+
+}  // namespace
+
+// All three kept out of line: inlined into a caller, GCC would see free() meet a pointer from
+// operator new and warn, although that pairing is exactly what these replacements make.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int warmUpFrames = 3;  // the first frame is still lit from loading the teapot
+
+FrameScene& frameScene() {
+    static FrameScene scene;
+    return scene;
+}
+
+void drawFrame(benchmark::State& state, const FrameCase& c, bool wireframe) {
+    FrameScene& scene = frameScene();
+    if (!scene.loaded) {
+        state.SkipWithError("the shipped data did not load: run from the repository root");
+        return;
+    }
+    scene.enterCase(c, wireframe);
+    for (int i = 0; i < warmUpFrames; ++i) scene.frame();
+    std::int64_t before = allocations.load();
+    for (auto _ : state) scene.frame();
+    std::int64_t counted = allocations.load() - before;
+    scene.leaveCase();
+    state.counters["allocs/frame"] =
+        static_cast<double>(counted) / static_cast<double>(state.iterations());
+}
+
+std::string caseName(const FrameCase& c, bool wireframe) {
+    return std::string(wireframe ? "wire/" : "fill/") + c.name;
+}
+
+// Keeps the console output and remembers each case's real time per frame and allocations.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0) continue;
+            Figures& f = figures[run.benchmark_name()];
+            f.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            auto counter = run.counters.find("allocs/frame");
+            if (counter != run.counters.end()) f.allocations = counter->second.value;
+        }
+    }
+
+    struct Figures {
+        double seconds = 0.0;
+        double allocations = 0.0;
+    };
+    std::map<std::string, Figures> figures;
+};
+
+void printRatios(const RatioReporter& reporter) {
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    std::printf("\nFrame time as a ratio to the room alone (800 x 600, %s, %s)\n",
+                renderer ? reinterpret_cast<const char*>(renderer) : "?",
+                version ? reinterpret_cast<const char*>(version) : "?");
+    std::printf("%-16s %10s %7s %10s %7s %12s\n", "case", "fill ms", "ratio", "wire ms", "ratio",
+                "allocs/frame");
+    for (const FrameCase& c : frameCases) {
+        auto fill = reporter.figures.find(caseName(c, false) + "/real_time");
+        auto wire = reporter.figures.find(caseName(c, true) + "/real_time");
+        auto roomFill = reporter.figures.find(caseName(frameCases[0], false) + "/real_time");
+        auto roomWire = reporter.figures.find(caseName(frameCases[0], true) + "/real_time");
+        if (fill == reporter.figures.end() || wire == reporter.figures.end() ||
+            roomFill == reporter.figures.end() || roomWire == reporter.figures.end())
+            continue;
+        std::printf("%-16s %10.3f %7.2f %10.3f %7.2f %12.1f\n", c.name, fill->second.seconds * 1e3,
+                    fill->second.seconds / roomFill->second.seconds, wire->second.seconds * 1e3,
+                    wire->second.seconds / roomWire->second.seconds,
+                    std::max(fill->second.allocations, wire->second.allocations));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (bool wireframe : {false, true})
+        for (const FrameCase& c : frameCases)
+            benchmark::RegisterBenchmark(caseName(c, wireframe).c_str(), drawFrame, c, wireframe)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
