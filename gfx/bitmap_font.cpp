@@ -1,7 +1,8 @@
-// The bitmap font: glyph sheet upload, glyph display lists and text drawing.
+// The bitmap font: glyph sheet upload, glyph display lists and text drawing a string at a time.
 #include "gfx/bitmap_font.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "gfx/texture_loader.h"
 
@@ -18,6 +19,20 @@ constexpr float rowStep = 16.0f;
 constexpr float topRowBottom = 584.0f;  // row 0 spans y = 584 to 600
 constexpr double screenWidth = 800.0;
 constexpr double screenHeight = 600.0;
+
+// Glyph g's texture coordinates: the cell's left and right edge, and its bottom and top edge
+// with the sheet's rows counted from its top. The glyph lists and the string quads both take
+// them from here, so a quad samples exactly the texels its list would.
+struct GlyphCell {
+    float left, right, bottom, top;
+};
+
+GlyphCell glyphCell(int g) {
+    float cx = static_cast<float>(g % 16) * cellSide;
+    float cy = static_cast<float>(g / 16) * cellSide;
+    float top = 1.0f - cy;
+    return {cx, cx + cellSide, top - cellSide, top};
+}
 
 }  // namespace
 
@@ -56,24 +71,22 @@ bool BitmapFont::loadFontTexture(const char* path) {
 
 // Glyph g lies in column g mod 16 and row g div 16 of the sheet, rows counted from its top.
 // Each list draws the glyph's square and moves the pen right, so that a string's lists called
-// in a row write left to right.
+// in a row write left to right. print does not call them (see callGlyphs); they are the font's
+// glyphs for any caller of glCallLists.
 void BitmapFont::buildGlyphLists() {
     listBase = glGenLists(glyphCount);
     glBindTexture(GL_TEXTURE_2D, texture);
     for (int g = 0; g < glyphCount; ++g) {
-        float cx = static_cast<float>(g % 16) * cellSide;
-        float cy = static_cast<float>(g / 16) * cellSide;
-        float top = 1.0f - cy;
-        float bottom = top - cellSide;
+        GlyphCell cell = glyphCell(g);
         glNewList(listBase + g, GL_COMPILE);
         glBegin(GL_QUADS);
-        glTexCoord2f(cx, bottom);
+        glTexCoord2f(cell.left, cell.bottom);
         glVertex2i(0, 0);
-        glTexCoord2f(cx + cellSide, bottom);
+        glTexCoord2f(cell.right, cell.bottom);
         glVertex2i(glyphSide, 0);
-        glTexCoord2f(cx + cellSide, top);
+        glTexCoord2f(cell.right, cell.top);
         glVertex2i(glyphSide, glyphSide);
-        glTexCoord2f(cx, top);
+        glTexCoord2f(cell.left, cell.top);
         glVertex2i(0, glyphSide);
         glEnd();
         glTranslatef(penStep, 0.0f, 0.0f);
@@ -97,15 +110,12 @@ void BitmapFont::beginText() {
 }
 
 void BitmapFont::print(int column, int row, const char* text, int set) {
-    placePen(column, row);
-    callGlyphs(text, set);
+    drawString(column, row, text, set, 1.0f, 1.0f);
 }
 
 void BitmapFont::printScaled(int column, int row, const char* text, int set, float scaleX,
                              float scaleY) {
-    placePen(column, row);
-    glScalef(scaleX, scaleY, 1.0f);
-    callGlyphs(text, set);
+    drawString(column, row, text, set, scaleX, scaleY);
 }
 
 void BitmapFont::endText() {
@@ -117,31 +127,62 @@ void BitmapFont::endText() {
     glDisable(GL_BLEND);
 }
 
-void BitmapFont::placePen(int column, int row) {
+// Each byte b draws glyph b - 32 of the set. Bytes outside 32 to 127 would reach glyphs
+// outside the set (or outside the sheet), so they draw as a space: nothing shows, and the pen
+// still moves one step so the rest of the line keeps its place. A negative set counts as set 0
+// for the same reason.
+//
+// A string goes to GL as one quad list from arrays on the stack: one draw instead of one list
+// call (and one draw) per glyph, and no allocation. The corners are worked out here in
+// text-screen units with the modelview left at the identity, by the very sums the glyph lists
+// made GL do: the start translation, then the scale, then one scaled pen step per glyph added
+// to the translation, and each corner scaled and added to it. So a scaled line lands on the
+// same fractions of a pixel as it did glyph by glyph. A string longer than the arrays is drawn
+// in several such draws; every line this program prints fits one.
+void BitmapFont::drawString(int column, int row, const char* text, int set, float scaleX,
+                            float scaleY) {
     glLoadIdentity();
-    glTranslatef(penStep * static_cast<float>(column),
-                 topRowBottom - rowStep * static_cast<float>(row), 0.0f);
-}
-
-// Each byte b calls glyph b - 32 of the set. Bytes outside 32 to 127 would call lists outside
-// the font's 256 (or glyphs of the other set), so they draw as a space: nothing shows, and the
-// pen still moves one step so the rest of the line keeps its place. A negative set counts as
-// set 0 for the same reason. Bytes go to glCallLists in chunks from a buffer on the stack, so
-// printing allocates nothing; every line this program prints fits one chunk.
-void BitmapFont::callGlyphs(const char* text, int set) {
     if (listBase == 0 || !text) return;
-    int clampedSet = std::clamp(set, 0, 1);
-    glListBase(listBase - firstPrintable + glyphsPerSet * clampedSet);
-    GLbyte chunk[256];
-    GLsizei count = 0;
+    constexpr int chunkGlyphs = 128;
+    constexpr int cornersPerGlyph = 4;
+    GLfloat positions[chunkGlyphs * cornersPerGlyph * 2];
+    GLfloat texCoords[chunkGlyphs * cornersPerGlyph * 2];
+    const int firstGlyph = glyphsPerSet * std::clamp(set, 0, 1) - firstPrintable;
+    const float side = static_cast<float>(glyphSide);
+    const float width = side * scaleX;
+    const float step = penStep * scaleX;
+    const float bottom = topRowBottom - rowStep * static_cast<float>(row);
+    const float top = side * scaleY + bottom;
+    float pen = penStep * static_cast<float>(column);
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    GlyphCell last{};
+    int count = 0;
+    auto flush = [&] {
+        if (count > 0) glDrawArrays(GL_QUADS, 0, count * cornersPerGlyph);
+        count = 0;
+    };
     for (const char* c = text; *c != '\0'; ++c) {
         auto byte = static_cast<unsigned char>(*c);
         bool printable = byte >= firstPrintable && byte <= lastPrintable;
-        chunk[count++] = static_cast<GLbyte>(printable ? byte : firstPrintable);
-        if (count == static_cast<GLsizei>(sizeof chunk)) {
-            glCallLists(count, GL_BYTE, chunk);
-            count = 0;
-        }
+        last = glyphCell(firstGlyph + (printable ? byte : firstPrintable));
+        // Corners in the lists' order: bottom left, bottom right, top right, top left.
+        const GLfloat corners[] = {pen, bottom, width + pen, bottom, width + pen, top, pen, top};
+        const GLfloat cell[] = {last.left,  last.bottom, last.right, last.bottom,
+                                last.right, last.top,    last.left,  last.top};
+        std::copy(std::begin(corners), std::end(corners), positions + count * 8);
+        std::copy(std::begin(cell), std::end(cell), texCoords + count * 8);
+        pen += step;
+        if (++count == chunkGlyphs) flush();
     }
-    if (count > 0) glCallLists(count, GL_BYTE, chunk);
+    flush();
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // GL leaves the current texture coordinate undefined after a draw from an enabled array;
+    // the lists left it at the last glyph's top-left corner, and what is drawn next with
+    // texturing on (the help band) samples there, so it is set back to that.
+    if (*text != '\0') glTexCoord2f(last.left, last.top);
 }

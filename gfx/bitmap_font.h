@@ -1,5 +1,5 @@
 // The bitmap font of the on-screen text: a 16 x 16 glyph sheet as a texture, one display list
-// per glyph, drawn in a fixed 800 x 600 orthographic text screen.
+// per glyph, drawn in a fixed 800 x 600 orthographic text screen a string at a time.
 #pragma once
 
 #include <GL/gl.h>
@@ -30,6 +30,5 @@ class BitmapFont {
   private:
     bool loadFontTexture(const char* path);
     void buildGlyphLists();
-    void placePen(int column, int row);
-    void callGlyphs(const char* text, int set);
+    void drawString(int column, int row, const char* text, int set, float scaleX, float scaleY);
 };
