@@ -127,33 +127,67 @@ void BitmapFont::endText() {
     glDisable(GL_BLEND);
 }
 
+// Where a glyph list's corners land, worked out as GL worked them out. A list ran under the
+// text screen's projection and a modelview made of the start translation, the scale, and one
+// more translation by the scaled pen step for every glyph before it; GL multiplies the two
+// matrices and the product by each corner. With no rotation in either matrix, each clip
+// coordinate comes down to one product and one sum, and the corner's 0 or 16 units (times a
+// scale of the glyph size) are scaled exactly. So these sums round as GL's did, and a string's
+// corners, sent in clip coordinates under identity matrices, land on the same fractions of a
+// pixel as the lists' did, scaled lines included.
+class GlyphPlacement {
+  public:
+    GlyphPlacement(const GLfloat* projection, float scaleX, float scaleY, float rowBottom)
+        : projection(projection),
+          unitX(projection[0] * scaleX),
+          unitY(projection[5] * scaleY),
+          penY(projection[5] * rowBottom + projection[13]) {}
+    // pen: the x translation of the glyph's list, in text-screen units.
+    void movePen(float pen) { penX = projection[0] * pen + projection[12]; }
+    GLfloat x(float glyphUnits) const { return unitX * glyphUnits + penX; }
+    GLfloat y(float glyphUnits) const { return unitY * glyphUnits + penY; }
+
+  private:
+    const GLfloat* projection;
+    GLfloat unitX, unitY;  // clip units per glyph unit
+    GLfloat penY;
+    GLfloat penX = 0.0f;
+};
+
 // Each byte b draws glyph b - 32 of the set. Bytes outside 32 to 127 would reach glyphs
 // outside the set (or outside the sheet), so they draw as a space: nothing shows, and the pen
 // still moves one step so the rest of the line keeps its place. A negative set counts as set 0
 // for the same reason.
 //
-// A string goes to GL as one quad list from arrays on the stack: one draw instead of one list
-// call (and one draw) per glyph, and no allocation. The corners are worked out here in
-// text-screen units with the modelview left at the identity, by the very sums the glyph lists
-// made GL do: the start translation, then the scale, then one scaled pen step per glyph added
-// to the translation, and each corner scaled and added to it. So a scaled line lands on the
-// same fractions of a pixel as it did glyph by glyph. A string longer than the arrays is drawn
-// in several such draws; every line this program prints fits one.
+// A string goes to GL in one draw from arrays on the stack, instead of one list call (and one
+// draw) per glyph, and allocates nothing. Each glyph is two triangles split along the same
+// diagonal as GL splits a list's quad (corners 1, 2, 4 and 2, 3, 4), which keeps the spread of
+// the texture coordinates as it was. A string longer than the arrays is drawn in several
+// draws; every line this program prints fits one.
 void BitmapFont::drawString(int column, int row, const char* text, int set, float scaleX,
                             float scaleY) {
     glLoadIdentity();
-    if (listBase == 0 || !text) return;
+    if (listBase == 0 || !text || *text == '\0') return;
     constexpr int chunkGlyphs = 128;
     constexpr int cornersPerGlyph = 4;
     GLfloat positions[chunkGlyphs * cornersPerGlyph * 2];
     GLfloat texCoords[chunkGlyphs * cornersPerGlyph * 2];
+    GLushort triangles[chunkGlyphs * 6];
+    constexpr int quadTriangles[6] = {0, 1, 3, 1, 2, 3};
     const int firstGlyph = glyphsPerSet * std::clamp(set, 0, 1) - firstPrintable;
     const float side = static_cast<float>(glyphSide);
-    const float width = side * scaleX;
-    const float step = penStep * scaleX;
-    const float bottom = topRowBottom - rowStep * static_cast<float>(row);
-    const float top = side * scaleY + bottom;
+
+    // The corners go to GL in clip coordinates (see GlyphPlacement) under identity matrices;
+    // the text screen's projection is put back afterwards.
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    GlyphPlacement place(projection, scaleX, scaleY,
+                         topRowBottom - rowStep * static_cast<float>(row));
     float pen = penStep * static_cast<float>(column);
+    const float step = penStep * scaleX;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -162,27 +196,35 @@ void BitmapFont::drawString(int column, int row, const char* text, int set, floa
     GlyphCell last{};
     int count = 0;
     auto flush = [&] {
-        if (count > 0) glDrawArrays(GL_QUADS, 0, count * cornersPerGlyph);
+        if (count > 0) glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, triangles);
         count = 0;
     };
     for (const char* c = text; *c != '\0'; ++c) {
         auto byte = static_cast<unsigned char>(*c);
         bool printable = byte >= firstPrintable && byte <= lastPrintable;
         last = glyphCell(firstGlyph + (printable ? byte : firstPrintable));
+        place.movePen(pen);
         // Corners in the lists' order: bottom left, bottom right, top right, top left.
-        const GLfloat corners[] = {pen, bottom, width + pen, bottom, width + pen, top, pen, top};
+        const GLfloat left = place.x(0.0f), right = place.x(side);
+        const GLfloat bottom = place.y(0.0f), top = place.y(side);
+        const GLfloat square[] = {left, bottom, right, bottom, right, top, left, top};
         const GLfloat cell[] = {last.left,  last.bottom, last.right, last.bottom,
                                 last.right, last.top,    last.left,  last.top};
-        std::copy(std::begin(corners), std::end(corners), positions + count * 8);
+        std::copy(std::begin(square), std::end(square), positions + count * 8);
         std::copy(std::begin(cell), std::end(cell), texCoords + count * 8);
-        pen += step;
+        for (int k = 0; k < 6; ++k)
+            triangles[count * 6 + k] = static_cast<GLushort>(count * 4 + quadTriangles[k]);
+        pen = step + pen;  // the lists' translation: scaled step plus the pen so far
         if (++count == chunkGlyphs) flush();
     }
     flush();
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(projection);
+    glMatrixMode(GL_MODELVIEW);
     // GL leaves the current texture coordinate undefined after a draw from an enabled array;
     // the lists left it at the last glyph's top-left corner, and what is drawn next with
     // texturing on (the help band) samples there, so it is set back to that.
-    if (*text != '\0') glTexCoord2f(last.left, last.top);
+    glTexCoord2f(last.left, last.top);
 }
