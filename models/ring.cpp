@@ -1,5 +1,6 @@
-// The procedural ring: the surface is worked out ring by ring while it is drawn, holding three
-// rings of points, two of face normals and two of vertex normals at a time.
+// The procedural ring: the surface is worked out ring by ring, holding three rings of points,
+// two of face normals and two of vertex normals at a time, into quads that are then drawn from
+// arrays.
 #include "models/ring.h"
 
 #include <GL/gl.h>
@@ -19,14 +20,21 @@ int previous(int j, int segments) {
     return j == 0 ? segments - 1 : j - 1;
 }
 
-// The working storage of drawRing. It is kept between calls and only grows, so that a frame
-// allocates nothing once the largest segment count has been seen; every value in it is worked
-// out anew in each call before it is read, so nothing drawn depends on an earlier call.
+// The working storage of the ring's making, and the quads it made: the corners in drawing
+// order with their normals and texture coordinates. It is kept between calls: the quads are
+// made on the first call with a ring and segment count and sent again from the arrays while
+// the counts stay, so a frame allocates nothing; GL_QUADS draws of them give exactly the quads
+// the corners would give one by one.
 struct RingStorage {
     std::vector<float> s;                        // s(j) = 1 - j / segments
     std::array<std::vector<Vector3>, 3> points;  // three point rings, used in rotation
     std::array<std::vector<Vector3>, 2> faceNormals;
     std::array<std::vector<Vector3>, 2> vertexNormals;
+    int rings = 0;  // the counts the quads below were made for; 0 while none were made
+    int segments = 0;
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> texCoords;
 
     void prepare(int segments) {
         s.resize(segments);
@@ -43,9 +51,9 @@ void fillRing(std::vector<Vector3>& ring, int l, int rings, int segments) {
 }
 
 void sendCorner(const Vector3& point, const Vector3& normal, float s, float t) {
-    glNormal3fv(&normal.x);
-    glTexCoord2f(s, t);
-    glVertex3fv(&point.x);
+    storage.positions.push_back(point);
+    storage.normals.push_back(normal);
+    storage.texCoords.push_back({s, t});
 }
 
 // The band between ring a and ring b = a + 1 as `segments` quads, each running
@@ -111,11 +119,17 @@ void ringEndNormals(std::span<const Vector3> gap, std::span<Vector3> normals) {
     }
 }
 
-void drawRing(int rings, int segments) {
-    // Fewer than two rings or than one segment is no surface: nothing is drawn.
-    if (rings < 2 || segments < 1) return;
+namespace {
+
+// Makes the quads of the ring into the storage's arrays, band after band.
+void buildRing(int rings, int segments) {
     RingStorage& w = storage;  // kept between calls, see RingStorage
     w.prepare(segments);
+    w.rings = rings;
+    w.segments = segments;
+    w.positions.clear();
+    w.normals.clear();
+    w.texCoords.clear();
     for (int j = 0; j < segments; ++j)
         w.s[j] = 1.0f - static_cast<float>(j) / static_cast<float>(segments);
     auto t = [rings](int l) { return 1.0f - static_cast<float>(l) / static_cast<float>(rings); };
@@ -138,7 +152,6 @@ void drawRing(int rings, int segments) {
     ringEndNormals(*gapBelow, *normalsA);
     ringInteriorNormals(*gapBelow, *gapAbove, *normalsB);
 
-    glBegin(GL_QUADS);
     drawBand(*ringA, *normalsA, t(0), *ringB, *normalsB, t(1), w.s);
     for (int a = 1; a <= rings - 2; ++a) {
         // Ring a - 1 is done with: its buffers take ring a + 2 and the normals of ring a + 1.
@@ -155,5 +168,27 @@ void drawRing(int rings, int segments) {
     std::swap(normalsA, normalsB);
     ringEndNormals(*gapAbove, *normalsB);
     drawBand(*ringB, *normalsA, t(rings - 1), *ringC, *normalsB, t(rings), w.s);
-    glEnd();
+}
+
+}  // namespace
+
+void drawRing(int rings, int segments) {
+    // Fewer than two rings or than one segment is no surface: nothing is drawn.
+    if (rings < 2 || segments < 1) return;
+    RingStorage& w = storage;
+    if (w.rings != rings || w.segments != segments) buildRing(rings, segments);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, w.positions.data());
+    glNormalPointer(GL_FLOAT, 0, w.normals.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, w.texCoords.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(w.positions.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // GL leaves the current normal and texture coordinate undefined after a draw from enabled
+    // arrays; the corners sent one by one left them at the last corner's.
+    glNormal3fv(&w.normals.back().x);
+    glTexCoord2fv(&w.texCoords.back().u);
 }

@@ -1,9 +1,11 @@
-// The procedural sphere: every call works out and sends all of its vertices anew.
+// The procedural sphere: its vertices worked out once for a set of parameters and sent from
+// arrays.
 #include "models/sphere.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/vector_math.h"
 
@@ -11,23 +13,48 @@ namespace {
 
 constexpr float radiansPerDegree = 3.14159265f / 180.0f;
 
-void sendVertex(const SphereVertex& vertex, float s, float t) {
-    glNormal3fv(&vertex.normal.x);
-    glTexCoord2f(s, t);
-    glVertex3fv(&vertex.position.x);
-}
+// The sphere's vertices for one set of parameters, band after band, each band the strip of
+// its lower and upper vertex at every longitude. Made on the first call with those parameters
+// and kept, so a frame sends the same arrays again and allocates nothing; GL_TRIANGLE_STRIP
+// draws of them give exactly the strips the vertices would give one by one.
+struct SphereArrays {
+    float radius = 0.0f;
+    int bands = 0;
+    int slices = 0;
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> texCoords;
 
-// One band between two latitudes as a triangle strip, lower vertex first at each longitude;
-// the seam on +z carries s = 0 at its start and s = 1 at its end.
-void drawBand(float radius, float lower, float upper, float tLower, float tUpper, int slices) {
-    glBegin(GL_TRIANGLE_STRIP);
+    void add(const SphereVertex& vertex, float s, float t) {
+        positions.push_back(vertex.position);
+        normals.push_back(vertex.normal);
+        texCoords.push_back({s, t});
+    }
+};
+
+SphereArrays arrays;
+
+// One band between two latitudes, lower vertex first at each longitude; the seam on +z
+// carries s = 0 at its start and s = 1 at its end.
+void addBand(float radius, float lower, float upper, float tLower, float tUpper, int slices) {
     for (int k = 0; k <= slices; ++k) {
         float longitude = 360.0f * static_cast<float>(k) / static_cast<float>(slices);
         float s = static_cast<float>(k) / static_cast<float>(slices);
-        sendVertex(sphereVertex(radius, lower, longitude), s, tLower);
-        sendVertex(sphereVertex(radius, upper, longitude), s, tUpper);
+        arrays.add(sphereVertex(radius, lower, longitude), s, tLower);
+        arrays.add(sphereVertex(radius, upper, longitude), s, tUpper);
     }
-    glEnd();
+}
+
+void buildSphere(float radius, int bands, int slices) {
+    arrays = SphereArrays{radius, bands, slices, {}, {}, {}};
+    const float bandDegrees = 90.0f / static_cast<float>(bands);
+    const float rows = 2.0f * static_cast<float>(bands);
+    for (int i = -bands; i < bands; ++i) {
+        float lower = 90.0f * static_cast<float>(i) / static_cast<float>(bands);
+        float tLower = static_cast<float>(i + bands) / rows;
+        float tUpper = static_cast<float>(i + bands + 1) / rows;
+        addBand(radius, lower, lower + bandDegrees, tLower, tUpper, slices);
+    }
 }
 
 }  // namespace
@@ -48,12 +75,23 @@ void drawSphere(float radius, int bands, int slices) {
     // No bands means no sphere. Fewer than one slice has no longitude step at all (and a zero
     // would divide by zero), so it draws nothing either.
     if (bands <= 0 || slices < 1) return;
-    const float bandDegrees = 90.0f / static_cast<float>(bands);
-    const float rows = 2.0f * static_cast<float>(bands);
-    for (int i = -bands; i < bands; ++i) {
-        float lower = 90.0f * static_cast<float>(i) / static_cast<float>(bands);
-        float tLower = static_cast<float>(i + bands) / rows;
-        float tUpper = static_cast<float>(i + bands + 1) / rows;
-        drawBand(radius, lower, lower + bandDegrees, tLower, tUpper, slices);
-    }
+    if (arrays.positions.empty() || arrays.radius != radius || arrays.bands != bands ||
+        arrays.slices != slices)
+        buildSphere(radius, bands, slices);
+    const GLsizei bandVertices = 2 * (slices + 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, arrays.positions.data());
+    glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, arrays.texCoords.data());
+    for (int band = 0; band < 2 * bands; ++band)
+        glDrawArrays(GL_TRIANGLE_STRIP, band * bandVertices, bandVertices);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // GL leaves the current normal and texture coordinate undefined after a draw from enabled
+    // arrays; the vertices sent one by one left them at the last vertex's.
+    glNormal3fv(&arrays.normals.back().x);
+    glTexCoord2fv(&arrays.texCoords.back().u);
 }
