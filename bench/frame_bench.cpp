@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "bench/frame_scene.h"
 
@@ -84,12 +86,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, Figures> figures;
 };
 
+// The machine the figures come from: the processor's model name as the kernel gives it, the
+// number of hardware threads, and the GL renderer and version.
+std::string processorModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+    return "?";
+}
+
 void printRatios(const RatioReporter& reporter) {
     const GLubyte* renderer = glGetString(GL_RENDERER);
     const GLubyte* version = glGetString(GL_VERSION);
-    std::printf("\nFrame time as a ratio to the room alone (800 x 600, %s, %s)\n",
+    std::printf("\nMachine: %s, %u threads; %s, %s\n", processorModel().c_str(),
+                std::thread::hardware_concurrency(),
                 renderer ? reinterpret_cast<const char*>(renderer) : "?",
                 version ? reinterpret_cast<const char*>(version) : "?");
+    std::printf("Frame time as a ratio to the room alone (800 x 600)\n");
     std::printf("%-16s %10s %7s %10s %7s %12s\n", "case", "fill ms", "ratio", "wire ms", "ratio",
                 "allocs/frame");
     for (const FrameCase& c : frameCases) {
