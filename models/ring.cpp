@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/vector_math.h"
+#include "models/shape_arrays.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ struct RingStorage {
     std::array<std::vector<Vector3>, 2> vertexNormals;
     int rings = 0;  // the counts the quads below were made for; 0 while none were made
     int segments = 0;
-    std::vector<Vector3> positions;
-    std::vector<Vector3> normals;
-    std::vector<Vector2> texCoords;
+    ShapeArrays quads;
 
     void prepare(int segments) {
         s.resize(segments);
@@ -50,30 +49,28 @@ void fillRing(std::vector<Vector3>& ring, int l, int rings, int segments) {
     for (int j = 0; j < segments; ++j) ring[j] = ringPoint(l, j, rings, segments);
 }
 
-void sendCorner(const Vector3& point, const Vector3& normal, float s, float t) {
-    storage.positions.push_back(point);
-    storage.normals.push_back(normal);
-    storage.texCoords.push_back({s, t});
+void addCorner(const Vector3& point, const Vector3& normal, float s, float t) {
+    storage.quads.add(point, normal, s, t);
 }
 
 // The band between ring a and ring b = a + 1 as `segments` quads, each running
 // counter-clockwise around its outward face normal; the last one closes the ring from segment
 // segments - 1 back to segment 0, which takes s = 0 there.
-void drawBand(const std::vector<Vector3>& pointsA, const std::vector<Vector3>& normalsA, float tA,
-              const std::vector<Vector3>& pointsB, const std::vector<Vector3>& normalsB, float tB,
-              const std::vector<float>& s) {
+void addBand(const std::vector<Vector3>& pointsA, const std::vector<Vector3>& normalsA, float tA,
+             const std::vector<Vector3>& pointsB, const std::vector<Vector3>& normalsB, float tB,
+             const std::vector<float>& s) {
     int segments = static_cast<int>(s.size());
     for (int j = 0; j + 1 < segments; ++j) {
-        sendCorner(pointsA[j + 1], normalsA[j + 1], s[j + 1], tA);
-        sendCorner(pointsB[j + 1], normalsB[j + 1], s[j + 1], tB);
-        sendCorner(pointsB[j], normalsB[j], s[j], tB);
-        sendCorner(pointsA[j], normalsA[j], s[j], tA);
+        addCorner(pointsA[j + 1], normalsA[j + 1], s[j + 1], tA);
+        addCorner(pointsB[j + 1], normalsB[j + 1], s[j + 1], tB);
+        addCorner(pointsB[j], normalsB[j], s[j], tB);
+        addCorner(pointsA[j], normalsA[j], s[j], tA);
     }
     int last = segments - 1;
-    sendCorner(pointsA[0], normalsA[0], 0.0f, tA);
-    sendCorner(pointsB[0], normalsB[0], 0.0f, tB);
-    sendCorner(pointsB[last], normalsB[last], s[last], tB);
-    sendCorner(pointsA[last], normalsA[last], s[last], tA);
+    addCorner(pointsA[0], normalsA[0], 0.0f, tA);
+    addCorner(pointsB[0], normalsB[0], 0.0f, tB);
+    addCorner(pointsB[last], normalsB[last], s[last], tB);
+    addCorner(pointsA[last], normalsA[last], s[last], tA);
 }
 
 }  // namespace
@@ -127,9 +124,7 @@ void buildRing(int rings, int segments) {
     w.prepare(segments);
     w.rings = rings;
     w.segments = segments;
-    w.positions.clear();
-    w.normals.clear();
-    w.texCoords.clear();
+    w.quads.clear();
     for (int j = 0; j < segments; ++j)
         w.s[j] = 1.0f - static_cast<float>(j) / static_cast<float>(segments);
     auto t = [rings](int l) { return 1.0f - static_cast<float>(l) / static_cast<float>(rings); };
@@ -152,7 +147,7 @@ void buildRing(int rings, int segments) {
     ringEndNormals(*gapBelow, *normalsA);
     ringInteriorNormals(*gapBelow, *gapAbove, *normalsB);
 
-    drawBand(*ringA, *normalsA, t(0), *ringB, *normalsB, t(1), w.s);
+    addBand(*ringA, *normalsA, t(0), *ringB, *normalsB, t(1), w.s);
     for (int a = 1; a <= rings - 2; ++a) {
         // Ring a - 1 is done with: its buffers take ring a + 2 and the normals of ring a + 1.
         std::swap(ringA, ringB);
@@ -162,12 +157,12 @@ void buildRing(int rings, int segments) {
         fillRing(*ringC, a + 2, rings, segments);
         ringFaceNormals(*ringB, *ringB, *ringC, *gapAbove);
         ringInteriorNormals(*gapBelow, *gapAbove, *normalsB);
-        drawBand(*ringA, *normalsA, t(a), *ringB, *normalsB, t(a + 1), w.s);
+        addBand(*ringA, *normalsA, t(a), *ringB, *normalsB, t(a + 1), w.s);
     }
     // The last ring, `rings`, is in ringC, and its only gap is gapAbove.
     std::swap(normalsA, normalsB);
     ringEndNormals(*gapAbove, *normalsB);
-    drawBand(*ringB, *normalsA, t(rings - 1), *ringC, *normalsB, t(rings), w.s);
+    addBand(*ringB, *normalsA, t(rings - 1), *ringC, *normalsB, t(rings), w.s);
 }
 
 }  // namespace
@@ -177,18 +172,6 @@ void drawRing(int rings, int segments) {
     if (rings < 2 || segments < 1) return;
     RingStorage& w = storage;
     if (w.rings != rings || w.segments != segments) buildRing(rings, segments);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, w.positions.data());
-    glNormalPointer(GL_FLOAT, 0, w.normals.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, w.texCoords.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(w.positions.size()));
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    // GL leaves the current normal and texture coordinate undefined after a draw from enabled
-    // arrays; the corners sent one by one left them at the last corner's.
-    glNormal3fv(&w.normals.back().x);
-    glTexCoord2fv(&w.texCoords.back().u);
+    w.quads.draw(
+        [&] { glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(w.quads.positions.size())); });
 }

@@ -5,9 +5,9 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <vector>
 
 #include "core/vector_math.h"
+#include "models/shape_arrays.h"
 
 namespace {
 
@@ -19,17 +19,9 @@ constexpr float radiansPerDegree = 3.14159265f / 180.0f;
 // draws of them give exactly the strips the vertices would give one by one.
 struct SphereArrays {
     float radius = 0.0f;
-    int bands = 0;
+    int bands = 0;  // 0 while nothing was made
     int slices = 0;
-    std::vector<Vector3> positions;
-    std::vector<Vector3> normals;
-    std::vector<Vector2> texCoords;
-
-    void add(const SphereVertex& vertex, float s, float t) {
-        positions.push_back(vertex.position);
-        normals.push_back(vertex.normal);
-        texCoords.push_back({s, t});
-    }
+    ShapeArrays shape;
 };
 
 SphereArrays arrays;
@@ -40,13 +32,18 @@ void addBand(float radius, float lower, float upper, float tLower, float tUpper,
     for (int k = 0; k <= slices; ++k) {
         float longitude = 360.0f * static_cast<float>(k) / static_cast<float>(slices);
         float s = static_cast<float>(k) / static_cast<float>(slices);
-        arrays.add(sphereVertex(radius, lower, longitude), s, tLower);
-        arrays.add(sphereVertex(radius, upper, longitude), s, tUpper);
+        SphereVertex below = sphereVertex(radius, lower, longitude);
+        SphereVertex above = sphereVertex(radius, upper, longitude);
+        arrays.shape.add(below.position, below.normal, s, tLower);
+        arrays.shape.add(above.position, above.normal, s, tUpper);
     }
 }
 
 void buildSphere(float radius, int bands, int slices) {
-    arrays = SphereArrays{radius, bands, slices, {}, {}, {}};
+    arrays.radius = radius;
+    arrays.bands = bands;
+    arrays.slices = slices;
+    arrays.shape.clear();
     const float bandDegrees = 90.0f / static_cast<float>(bands);
     const float rows = 2.0f * static_cast<float>(bands);
     for (int i = -bands; i < bands; ++i) {
@@ -75,23 +72,11 @@ void drawSphere(float radius, int bands, int slices) {
     // No bands means no sphere. Fewer than one slice has no longitude step at all (and a zero
     // would divide by zero), so it draws nothing either.
     if (bands <= 0 || slices < 1) return;
-    if (arrays.positions.empty() || arrays.radius != radius || arrays.bands != bands ||
-        arrays.slices != slices)
+    if (arrays.radius != radius || arrays.bands != bands || arrays.slices != slices)
         buildSphere(radius, bands, slices);
     const GLsizei bandVertices = 2 * (slices + 1);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, arrays.positions.data());
-    glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, arrays.texCoords.data());
-    for (int band = 0; band < 2 * bands; ++band)
-        glDrawArrays(GL_TRIANGLE_STRIP, band * bandVertices, bandVertices);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    // GL leaves the current normal and texture coordinate undefined after a draw from enabled
-    // arrays; the vertices sent one by one left them at the last vertex's.
-    glNormal3fv(&arrays.normals.back().x);
-    glTexCoord2fv(&arrays.texCoords.back().u);
+    arrays.shape.draw([&] {
+        for (int band = 0; band < 2 * bands; ++band)
+            glDrawArrays(GL_TRIANGLE_STRIP, band * bandVertices, bandVertices);
+    });
 }
