@@ -21,8 +21,12 @@ test: test-deps build
 assets: build
 	cmake --build $(BUILD_DIR) --target assets
 
+# Every benchmark program, the frame benchmark last so that its table of ratios ends the output.
 bench: test-deps build
-	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD_DIR)/bench/*_bench; do \
+		[ "$$b" = $(BUILD_DIR)/bench/frame_bench ] || [ ! -x "$$b" ] || "$$b" || exit 1; \
+	done
+	@$(BUILD_DIR)/bench/frame_bench
 
 deps:
 	@scripts/install_deps.sh build

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/frame_scene.h"
 
@@ -65,22 +66,25 @@ std::string caseName(const FrameCase& c, bool wireframe) {
     return std::string(wireframe ? "wire/" : "fill/") + c.name;
 }
 
-// Keeps the console output and remembers each case's real time per frame and allocations.
+// Keeps the console output and remembers, for each case, the median real time per frame of
+// its repetitions and the mean of the allocations per frame they counted (above 0 when any
+// repetition allocated).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
-            Figures& f = figures[run.benchmark_name()];
-            f.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;
+            Figures& f = figures[run.run_name.str()];
+            if (run.aggregate_name == "median") f.seconds = run.GetAdjustedRealTime() / 1e3;
             auto counter = run.counters.find("allocs/frame");
-            if (counter != run.counters.end()) f.allocations = counter->second.value;
+            if (run.aggregate_name == "mean" && counter != run.counters.end())
+                f.allocations = counter->second.value;
         }
     }
 
     struct Figures {
-        double seconds = 0.0;
+        double seconds = 0.0;  // from the console's figure in milliseconds
         double allocations = 0.0;
     };
     std::map<std::string, Figures> figures;
@@ -103,7 +107,7 @@ void printRatios(const RatioReporter& reporter) {
                 std::thread::hardware_concurrency(),
                 renderer ? reinterpret_cast<const char*>(renderer) : "?",
                 version ? reinterpret_cast<const char*>(version) : "?");
-    std::printf("Frame time as a ratio to the room alone (800 x 600)\n");
+    std::printf("Frame time as a ratio to the room alone (800 x 600, median of the repetitions)\n");
     std::printf("%-16s %10s %7s %10s %7s %12s\n", "case", "fill ms", "ratio", "wire ms", "ratio",
                 "allocs/frame");
     for (const FrameCase& c : frameCases) {
@@ -114,16 +118,28 @@ void printRatios(const RatioReporter& reporter) {
         if (fill == reporter.figures.end() || wire == reporter.figures.end() ||
             roomFill == reporter.figures.end() || roomWire == reporter.figures.end())
             continue;
-        std::printf("%-16s %10.3f %7.2f %10.3f %7.2f %12.1f\n", c.name, fill->second.seconds * 1e3,
-                    fill->second.seconds / roomFill->second.seconds, wire->second.seconds * 1e3,
-                    wire->second.seconds / roomWire->second.seconds,
+        double fillTime = fill->second.seconds, wireTime = wire->second.seconds;
+        std::printf("%-16s %10.3f %7.2f %10.3f %7.2f %12.1f\n", c.name, fillTime * 1e3,
+                    fillTime / roomFill->second.seconds, wireTime * 1e3,
+                    wireTime / roomWire->second.seconds,
                     std::max(fill->second.allocations, wire->second.allocations));
     }
 }
 
 }  // namespace
 
+// Unless the command line says otherwise, each case runs in five short repetitions, the cases
+// shuffled between them, and the table takes each case's median: on a busy machine the
+// ratios then compare frames measured over the same stretch of time.
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char minTime[] = "--benchmark_min_time=0.1";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving, minTime, aggregatesOnly});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     for (bool wireframe : {false, true})
         for (const FrameCase& c : frameCases)
             benchmark::RegisterBenchmark(caseName(c, wireframe).c_str(), drawFrame, c, wireframe)
