@@ -105,6 +105,7 @@ void BitmapFont::beginText() {
     glPushMatrix();
     glLoadIdentity();
     glOrtho(0.0, screenWidth, 0.0, screenHeight, -1.0, 1.0);
+    glGetFloatv(GL_PROJECTION_MATRIX, textProjection);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
 }
@@ -179,9 +180,7 @@ void BitmapFont::drawString(int column, int row, const char* text, int set, floa
 
     // The corners go to GL in clip coordinates (see GlyphPlacement) under identity matrices;
     // the text screen's projection is put back afterwards.
-    GLfloat projection[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    GlyphPlacement place(projection, scaleX, scaleY,
+    GlyphPlacement place(textProjection, scaleX, scaleY,
                          topRowBottom - rowStep * static_cast<float>(row));
     float pen = penStep * static_cast<float>(column);
     const float step = penStep * scaleX;
@@ -221,7 +220,7 @@ void BitmapFont::drawString(int column, int row, const char* text, int set, floa
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection);
+    glLoadMatrixf(textProjection);
     glMatrixMode(GL_MODELVIEW);
     // GL leaves the current texture coordinate undefined after a draw from an enabled array;
     // the lists left it at the last glyph's top-left corner, and what is drawn next with

@@ -17,7 +17,7 @@ class BitmapFont {
     // matrix stays current and is restored by endText, as is the projection.
     void beginText();
     // Draws text from character column `column` and row `row` (row 0 is the top line), with
-    // glyph set 0 or 1 (any larger value counts as 1).
+    // glyph set 0 or 1 (any larger value counts as 1). Only between beginText and endText.
     void print(int column, int row, const char* text, int set);
     // As print, with glyphs and spacing scaled; the start position is not scaled.
     void printScaled(int column, int row, const char* text, int set, float scaleX, float scaleY);
@@ -28,6 +28,9 @@ class BitmapFont {
     GLuint texture = 0;   // the glyph sheet; 0 while it does not exist
 
   private:
+    // The text screen's projection as GL holds it, read once by beginText.
+    GLfloat textProjection[16] = {};
+
     bool loadFontTexture(const char* path);
     void buildGlyphLists();
     void drawString(int column, int row, const char* text, int set, float scaleX, float scaleY);
