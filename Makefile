@@ -34,8 +34,12 @@ test: configure-tests fuzz-build
 assets: configure-tests
 	cmake --build $(BUILD_DIR) --target assets
 
+# Every benchmark program, the frame benchmark last so that its table of ratios ends the output.
 bench: configure-tests
-	@for b in $(BUILD_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD_DIR)/bench/*_bench; do \
+		[ "$$b" = $(BUILD_DIR)/bench/frame_bench ] || [ ! -x "$$b" ] || "$$b" || exit 1; \
+	done
+	@$(BUILD_DIR)/bench/frame_bench
 
 fuzz: fuzz-build
 	scripts/fuzz_campaign.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS)

@@ -1,5 +1,5 @@
 // The bitmap font of the on-screen text: a 16 x 16 glyph sheet as a texture, one display list
-// per glyph, drawn in a fixed 800 x 600 orthographic text screen.
+// per glyph, drawn in a fixed 800 x 600 orthographic text screen a string at a time.
 #pragma once
 
 #include <GL/gl.h>
@@ -17,7 +17,7 @@ class BitmapFont {
     // matrix stays current and is restored by endText, as is the projection.
     void beginText();
     // Draws text from character column `column` and row `row` (row 0 is the top line), with
-    // glyph set 0 or 1 (any larger value counts as 1).
+    // glyph set 0 or 1 (any larger value counts as 1). Only between beginText and endText.
     void print(int column, int row, const char* text, int set);
     // As print, with glyphs and spacing scaled; the start position is not scaled.
     void printScaled(int column, int row, const char* text, int set, float scaleX, float scaleY);
@@ -28,8 +28,10 @@ class BitmapFont {
     GLuint texture = 0;   // the glyph sheet; 0 while it does not exist
 
   private:
+    // The text screen's projection as GL holds it, read once by beginText.
+    GLfloat textProjection[16] = {};
+
     bool loadFontTexture(const char* path);
     void buildGlyphLists();
-    void placePen(int column, int row);
-    void callGlyphs(const char* text, int set);
+    void drawString(int column, int row, const char* text, int set, float scaleX, float scaleY);
 };

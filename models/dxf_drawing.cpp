@@ -1,5 +1,5 @@
-// Drawing a DxfModel: every face as one triangle strip, layer by layer, with the texture state
-// the drawing mode asks for.
+// Drawing a DxfModel: each layer's faces from arrays made once after reading, in one draw a
+// layer, with the texture state the drawing mode asks for.
 #include <GL/gl.h>
 
 #include "models/drawing_mode.h"
@@ -27,28 +27,64 @@ void setTextureState(const DxfLayer& layer, int mode) {
         glColor4fv(layer.colour.data());
 }
 
-// The strip order 2, 1, 3, 4 splits the face along the diagonal from corner 1 to corner 3.
-void drawFace(const DxfFace& face) {
-    glBegin(GL_TRIANGLE_STRIP);
-    glNormal3fv(&face.normal.x);
-    glTexCoord2fv(texCorner2);
-    glVertex3fv(&face.corners[1].x);
-    glTexCoord2fv(texCorner1);
-    glVertex3fv(&face.corners[0].x);
-    glTexCoord2fv(texCorner3);
-    glVertex3fv(&face.corners[2].x);
+// One face's part of its layer's arrays. The strip order 2, 1, 3, 4 splits the face along
+// the diagonal from corner 1 to corner 3. Its two triangles are listed as GL takes a strip
+// apart, the second one with its first two corners swapped (strip corners 3, 2, 4), so that
+// they are drawn exactly as the strip drew them, in fill and in outline alike.
+void appendFace(DxfLayer& layer, const DxfFace& face) {
+    const GLuint first = static_cast<GLuint>(layer.drawPositions.size());
+    const Vector3* order[] = {&face.corners[1], &face.corners[0], &face.corners[2],
+                              &face.corners[3]};
+    const GLfloat* texOrder[] = {texCorner2, texCorner1, texCorner3, texCorner4};
+    for (int k = 0; k < 4; ++k) {
+        layer.drawPositions.push_back(*order[k]);
+        layer.drawNormals.push_back(face.normal);
+        layer.drawTexCoords.push_back({texOrder[k][0], texOrder[k][1]});
+    }
+    for (GLuint strip : {0u, 1u, 2u, 2u, 1u, 3u}) layer.drawIndices.push_back(first + strip);
+}
+
+// Draws the layer's arrays as its faces' strips drew them. The strips set the current normal
+// and texture coordinate to the last face's last corner; GL leaves both undefined after a
+// draw from enabled arrays, so they are set back to that.
+void drawLayerArrays(const DxfLayer& layer) {
+    glVertexPointer(3, GL_FLOAT, 0, layer.drawPositions.data());
+    glNormalPointer(GL_FLOAT, 0, layer.drawNormals.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, layer.drawTexCoords.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(layer.drawIndices.size()), GL_UNSIGNED_INT,
+                   layer.drawIndices.data());
+    glNormal3fv(&layer.drawNormals.back().x);
     glTexCoord2fv(texCorner4);
-    glVertex3fv(&face.corners[3].x);
-    glEnd();
 }
 
 }  // namespace
 
-void DxfModel::draw(int mode) const {
-    for (const DxfLayer& layer : layers) {
-        if (layer.faceCount == 0) continue;
-        setTextureState(layer, mode);
-        for (const DxfFace& face : layer.faces) drawFace(face);
+void DxfModel::buildDrawingArrays() {
+    for (DxfLayer& layer : layers) {
+        layer.drawPositions.clear();
+        layer.drawNormals.clear();
+        layer.drawTexCoords.clear();
+        layer.drawIndices.clear();
+        layer.drawPositions.reserve(layer.faces.size() * 4);
+        layer.drawNormals.reserve(layer.faces.size() * 4);
+        layer.drawTexCoords.reserve(layer.faces.size() * 4);
+        layer.drawIndices.reserve(layer.faces.size() * 6);
+        for (const DxfFace& face : layer.faces) appendFace(layer, face);
     }
+}
+
+// The arrays are client state of this draw only: enabled here and disabled again.
+void DxfModel::draw(int mode) const {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (const DxfLayer& layer : layers) {
+        if (layer.faceCount == 0 || layer.drawIndices.empty()) continue;
+        setTextureState(layer, mode);
+        drawLayerArrays(layer);
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
     if (mode != drawUntextured) glEnable(GL_TEXTURE_2D);
 }

@@ -497,4 +497,5 @@ void DxfModel::finish() {
         std::replace(layer.name, layer.name + std::strlen(layer.name), '_', '.');
         if (loadTexture(layer.name, &layer.texture) == 0) layer.flag = 0;
     }
+    buildDrawingArrays();
 }

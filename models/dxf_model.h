@@ -29,6 +29,13 @@ struct DxfLayer {
     std::array<float, 4> colour = {};  // red, green, blue, alpha; never set by the reader
     // While reading: the slot holds a named layer. After reading: the layer has a texture.
     std::uint8_t flag = 0;
+    // The faces as drawing arrays, made once after reading: four corners a face in the order
+    // the face's strip sends them (2, 1, 3, 4), each with the face's normal and its texture
+    // corner, and six indices a face for the strip's two triangles.
+    std::vector<Vector3> drawPositions;
+    std::vector<Vector3> drawNormals;
+    std::vector<Vector2> drawTexCoords;
+    std::vector<GLuint> drawIndices;
 };
 
 inline constexpr int dxfLayerSlots = 150;
@@ -43,6 +50,8 @@ class DxfModel {
     DxfModel& operator=(const DxfModel&) = delete;
 
     void draw(int mode) const;
+    // Fills every layer's drawing arrays from its faces; reading calls it once at its end.
+    void buildDrawingArrays();
 
     std::array<DxfLayer, dxfLayerSlots> layers;
 

@@ -1,4 +1,4 @@
-// Drawing a 3DS model in immediate mode: one triangle list per object, with the stored vertex
+// Drawing a 3DS model from its own arrays: one triangle list per object, with the stored vertex
 // normals, the file's texture coordinates and either the material's texture or its colour.
 // Nothing is restored afterwards: texturing, the bound texture and the colour stay as the last
 // object left them.
@@ -21,27 +21,48 @@ void setTextureAndColour(bool textured, int mode, GLuint texture) {
     glColor3ub(255, 255, 255);
 }
 
+// The faces' vertex numbers are the index array as they are stored: three 32-bit numbers a
+// face, one face after the other.
+static_assert(sizeof(MeshFace) == 3 * sizeof(GLuint));
+
+// One object's triangles from its own arrays, in face order. A coloured object gives every
+// vertex the same colour, so it is set once before the draw. GL leaves the current normal and
+// texture coordinate undefined after a draw from enabled arrays; the triangle list left them
+// at the last vertex's, so they are set back to those.
+void drawObject(const MeshObject& object, bool textured, const MaterialInfo* coloured) {
+    if (object.faces.empty()) return;
+    bool withTexCoords = textured && !object.texCoords.empty();
+    if (coloured) glColor3ub(coloured->colour[0], coloured->colour[1], coloured->colour[2]);
+    glVertexPointer(3, GL_FLOAT, 0, object.vertices.data());
+    glNormalPointer(GL_FLOAT, 0, object.normals.data());
+    if (withTexCoords) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, object.texCoords.data());
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(object.faces.size() * 3), GL_UNSIGNED_INT,
+                   object.faces.data());
+    if (withTexCoords) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    std::int32_t last = object.faces.back().indices[2];
+    glNormal3fv(&object.normals[last].x);
+    if (withTexCoords) glTexCoord2fv(&object.texCoords[last].u);
+}
+
 }  // namespace
 
+// The vertex and normal arrays are client state of this draw only: enabled here and disabled
+// again.
 void Model3ds::draw(int mode) const {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
     for (const MeshObject& object : objects) {
         bool textured = object.textured == 1;
         setTextureAndColour(textured, mode, textureOf(object));
         const MaterialInfo* coloured =
             textured || mode == drawCallerTexture ? nullptr : colourOf(object);
-        glBegin(GL_TRIANGLES);
-        for (const MeshFace& face : object.faces) {
-            for (std::int32_t k : face.indices) {
-                glNormal3f(object.normals[k].x, object.normals[k].y, object.normals[k].z);
-                if (textured && !object.texCoords.empty())
-                    glTexCoord2f(object.texCoords[k].u, object.texCoords[k].v);
-                if (coloured)
-                    glColor3ub(coloured->colour[0], coloured->colour[1], coloured->colour[2]);
-                glVertex3f(object.vertices[k].x, object.vertices[k].y, object.vertices[k].z);
-            }
-        }
-        glEnd();
+        drawObject(object, textured, coloured);
     }
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 // The texture of the object's material, or 0 (no texture) when the index lies outside the

@@ -1,5 +1,6 @@
-// The procedural ring: the surface is worked out ring by ring while it is drawn, holding three
-// rings of points, two of face normals and two of vertex normals at a time.
+// The procedural ring: the surface is worked out ring by ring, holding three rings of points,
+// two of face normals and two of vertex normals at a time, into quads that are then drawn from
+// arrays.
 #include "models/ring.h"
 
 #include <GL/gl.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/vector_math.h"
+#include "models/shape_arrays.h"
 
 namespace {
 
@@ -19,14 +21,19 @@ int previous(int j, int segments) {
     return j == 0 ? segments - 1 : j - 1;
 }
 
-// The working storage of drawRing. It is kept between calls and only grows, so that a frame
-// allocates nothing once the largest segment count has been seen; every value in it is worked
-// out anew in each call before it is read, so nothing drawn depends on an earlier call.
+// The working storage of the ring's making, and the quads it made: the corners in drawing
+// order with their normals and texture coordinates. It is kept between calls: the quads are
+// made on the first call with a ring and segment count and sent again from the arrays while
+// the counts stay, so a frame allocates nothing; GL_QUADS draws of them give exactly the quads
+// the corners would give one by one.
 struct RingStorage {
     std::vector<float> s;                        // s(j) = 1 - j / segments
     std::array<std::vector<Vector3>, 3> points;  // three point rings, used in rotation
     std::array<std::vector<Vector3>, 2> faceNormals;
     std::array<std::vector<Vector3>, 2> vertexNormals;
+    int rings = 0;  // the counts the quads below were made for; 0 while none were made
+    int segments = 0;
+    ShapeArrays quads;
 
     void prepare(int segments) {
         s.resize(segments);
@@ -42,30 +49,28 @@ void fillRing(std::vector<Vector3>& ring, int l, int rings, int segments) {
     for (int j = 0; j < segments; ++j) ring[j] = ringPoint(l, j, rings, segments);
 }
 
-void sendCorner(const Vector3& point, const Vector3& normal, float s, float t) {
-    glNormal3fv(&normal.x);
-    glTexCoord2f(s, t);
-    glVertex3fv(&point.x);
+void addCorner(const Vector3& point, const Vector3& normal, float s, float t) {
+    storage.quads.add(point, normal, s, t);
 }
 
 // The band between ring a and ring b = a + 1 as `segments` quads, each running
 // counter-clockwise around its outward face normal; the last one closes the ring from segment
 // segments - 1 back to segment 0, which takes s = 0 there.
-void drawBand(const std::vector<Vector3>& pointsA, const std::vector<Vector3>& normalsA, float tA,
-              const std::vector<Vector3>& pointsB, const std::vector<Vector3>& normalsB, float tB,
-              const std::vector<float>& s) {
+void addBand(const std::vector<Vector3>& pointsA, const std::vector<Vector3>& normalsA, float tA,
+             const std::vector<Vector3>& pointsB, const std::vector<Vector3>& normalsB, float tB,
+             const std::vector<float>& s) {
     int segments = static_cast<int>(s.size());
     for (int j = 0; j + 1 < segments; ++j) {
-        sendCorner(pointsA[j + 1], normalsA[j + 1], s[j + 1], tA);
-        sendCorner(pointsB[j + 1], normalsB[j + 1], s[j + 1], tB);
-        sendCorner(pointsB[j], normalsB[j], s[j], tB);
-        sendCorner(pointsA[j], normalsA[j], s[j], tA);
+        addCorner(pointsA[j + 1], normalsA[j + 1], s[j + 1], tA);
+        addCorner(pointsB[j + 1], normalsB[j + 1], s[j + 1], tB);
+        addCorner(pointsB[j], normalsB[j], s[j], tB);
+        addCorner(pointsA[j], normalsA[j], s[j], tA);
     }
     int last = segments - 1;
-    sendCorner(pointsA[0], normalsA[0], 0.0f, tA);
-    sendCorner(pointsB[0], normalsB[0], 0.0f, tB);
-    sendCorner(pointsB[last], normalsB[last], s[last], tB);
-    sendCorner(pointsA[last], normalsA[last], s[last], tA);
+    addCorner(pointsA[0], normalsA[0], 0.0f, tA);
+    addCorner(pointsB[0], normalsB[0], 0.0f, tB);
+    addCorner(pointsB[last], normalsB[last], s[last], tB);
+    addCorner(pointsA[last], normalsA[last], s[last], tA);
 }
 
 }  // namespace
@@ -111,11 +116,15 @@ void ringEndNormals(std::span<const Vector3> gap, std::span<Vector3> normals) {
     }
 }
 
-void drawRing(int rings, int segments) {
-    // Fewer than two rings or than one segment is no surface: nothing is drawn.
-    if (rings < 2 || segments < 1) return;
+namespace {
+
+// Makes the quads of the ring into the storage's arrays, band after band.
+void buildRing(int rings, int segments) {
     RingStorage& w = storage;  // kept between calls, see RingStorage
     w.prepare(segments);
+    w.rings = rings;
+    w.segments = segments;
+    w.quads.clear();
     for (int j = 0; j < segments; ++j)
         w.s[j] = 1.0f - static_cast<float>(j) / static_cast<float>(segments);
     auto t = [rings](int l) { return 1.0f - static_cast<float>(l) / static_cast<float>(rings); };
@@ -138,8 +147,7 @@ void drawRing(int rings, int segments) {
     ringEndNormals(*gapBelow, *normalsA);
     ringInteriorNormals(*gapBelow, *gapAbove, *normalsB);
 
-    glBegin(GL_QUADS);
-    drawBand(*ringA, *normalsA, t(0), *ringB, *normalsB, t(1), w.s);
+    addBand(*ringA, *normalsA, t(0), *ringB, *normalsB, t(1), w.s);
     for (int a = 1; a <= rings - 2; ++a) {
         // Ring a - 1 is done with: its buffers take ring a + 2 and the normals of ring a + 1.
         std::swap(ringA, ringB);
@@ -149,11 +157,21 @@ void drawRing(int rings, int segments) {
         fillRing(*ringC, a + 2, rings, segments);
         ringFaceNormals(*ringB, *ringB, *ringC, *gapAbove);
         ringInteriorNormals(*gapBelow, *gapAbove, *normalsB);
-        drawBand(*ringA, *normalsA, t(a), *ringB, *normalsB, t(a + 1), w.s);
+        addBand(*ringA, *normalsA, t(a), *ringB, *normalsB, t(a + 1), w.s);
     }
     // The last ring, `rings`, is in ringC, and its only gap is gapAbove.
     std::swap(normalsA, normalsB);
     ringEndNormals(*gapAbove, *normalsB);
-    drawBand(*ringB, *normalsA, t(rings - 1), *ringC, *normalsB, t(rings), w.s);
-    glEnd();
+    addBand(*ringB, *normalsA, t(rings - 1), *ringC, *normalsB, t(rings), w.s);
+}
+
+}  // namespace
+
+void drawRing(int rings, int segments) {
+    // Fewer than two rings or than one segment is no surface: nothing is drawn.
+    if (rings < 2 || segments < 1) return;
+    RingStorage& w = storage;
+    if (w.rings != rings || w.segments != segments) buildRing(rings, segments);
+    w.quads.draw(
+        [&] { glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(w.quads.positions.size())); });
 }

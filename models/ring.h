@@ -1,4 +1,4 @@
-// The twisted, torus-like ring around the x axis, drawn in immediate mode with smooth vertex
+// The twisted, torus-like ring around the x axis, drawn from vertex arrays with smooth vertex
 // normals averaged from the neighbouring face normals and a wrap-around texture mapping.
 #pragma once
 
@@ -7,7 +7,8 @@
 #include "core/vector.h"
 
 // `rings` steps around the tube and `segments` steps around the x axis, all quads in one
-// GL_QUADS pair. Changes no GL state beyond the current normal and texture coordinate.
+// GL_QUADS draw. Changes no GL state beyond the current normal and texture coordinate; the
+// arrays are enabled for the draw only.
 void drawRing(int rings, int segments);
 
 // The pieces of the surface, for checking them without GL.

@@ -1,4 +1,5 @@
-// The procedural sphere: every call works out and sends all of its vertices anew.
+// The procedural sphere: its vertices worked out once for a set of parameters and sent from
+// arrays.
 #include "models/sphere.h"
 
 #include <GL/gl.h>
@@ -6,28 +7,51 @@
 #include <cmath>
 
 #include "core/vector_math.h"
+#include "models/shape_arrays.h"
 
 namespace {
 
 constexpr float radiansPerDegree = 3.14159265f / 180.0f;
 
-void sendVertex(const SphereVertex& vertex, float s, float t) {
-    glNormal3fv(&vertex.normal.x);
-    glTexCoord2f(s, t);
-    glVertex3fv(&vertex.position.x);
-}
+// The sphere's vertices for one set of parameters, band after band, each band the strip of
+// its lower and upper vertex at every longitude. Made on the first call with those parameters
+// and kept, so a frame sends the same arrays again and allocates nothing; GL_TRIANGLE_STRIP
+// draws of them give exactly the strips the vertices would give one by one.
+struct SphereArrays {
+    float radius = 0.0f;
+    int bands = 0;  // 0 while nothing was made
+    int slices = 0;
+    ShapeArrays shape;
+};
 
-// One band between two latitudes as a triangle strip, lower vertex first at each longitude;
-// the seam on +z carries s = 0 at its start and s = 1 at its end.
-void drawBand(float radius, float lower, float upper, float tLower, float tUpper, int slices) {
-    glBegin(GL_TRIANGLE_STRIP);
+SphereArrays arrays;
+
+// One band between two latitudes, lower vertex first at each longitude; the seam on +z
+// carries s = 0 at its start and s = 1 at its end.
+void addBand(float radius, float lower, float upper, float tLower, float tUpper, int slices) {
     for (int k = 0; k <= slices; ++k) {
         float longitude = 360.0f * static_cast<float>(k) / static_cast<float>(slices);
         float s = static_cast<float>(k) / static_cast<float>(slices);
-        sendVertex(sphereVertex(radius, lower, longitude), s, tLower);
-        sendVertex(sphereVertex(radius, upper, longitude), s, tUpper);
+        SphereVertex below = sphereVertex(radius, lower, longitude);
+        SphereVertex above = sphereVertex(radius, upper, longitude);
+        arrays.shape.add(below.position, below.normal, s, tLower);
+        arrays.shape.add(above.position, above.normal, s, tUpper);
     }
-    glEnd();
+}
+
+void buildSphere(float radius, int bands, int slices) {
+    arrays.radius = radius;
+    arrays.bands = bands;
+    arrays.slices = slices;
+    arrays.shape.clear();
+    const float bandDegrees = 90.0f / static_cast<float>(bands);
+    const float rows = 2.0f * static_cast<float>(bands);
+    for (int i = -bands; i < bands; ++i) {
+        float lower = 90.0f * static_cast<float>(i) / static_cast<float>(bands);
+        float tLower = static_cast<float>(i + bands) / rows;
+        float tUpper = static_cast<float>(i + bands + 1) / rows;
+        addBand(radius, lower, lower + bandDegrees, tLower, tUpper, slices);
+    }
 }
 
 }  // namespace
@@ -48,12 +72,11 @@ void drawSphere(float radius, int bands, int slices) {
     // No bands means no sphere. Fewer than one slice has no longitude step at all (and a zero
     // would divide by zero), so it draws nothing either.
     if (bands <= 0 || slices < 1) return;
-    const float bandDegrees = 90.0f / static_cast<float>(bands);
-    const float rows = 2.0f * static_cast<float>(bands);
-    for (int i = -bands; i < bands; ++i) {
-        float lower = 90.0f * static_cast<float>(i) / static_cast<float>(bands);
-        float tLower = static_cast<float>(i + bands) / rows;
-        float tUpper = static_cast<float>(i + bands + 1) / rows;
-        drawBand(radius, lower, lower + bandDegrees, tLower, tUpper, slices);
-    }
+    if (arrays.radius != radius || arrays.bands != bands || arrays.slices != slices)
+        buildSphere(radius, bands, slices);
+    const GLsizei bandVertices = 2 * (slices + 1);
+    arrays.shape.draw([&] {
+        for (int band = 0; band < 2 * bands; ++band)
+            glDrawArrays(GL_TRIANGLE_STRIP, band * bandVertices, bandVertices);
+    });
 }

@@ -216,6 +216,109 @@ TEST_F(BitmapFontTest, LargerWindowShowsTheTextAtTheSameRelativePlace) {
     EXPECT_EQ(at(10, 745), background);
 }
 
+// The font's own glyph lists called the classic way, one list per byte after a translation to
+// the start (and a scale): what print drew before it sent a string at a time.
+void printThroughLists(const BitmapFont& font, int column, int row, const std::string& text,
+                       int set, float scaleX = 1.0f) {
+    glLoadIdentity();
+    glTranslatef(11.0f * static_cast<float>(column), 584.0f - 16.0f * static_cast<float>(row),
+                 0.0f);
+    if (scaleX != 1.0f) glScalef(scaleX, 1.0f, 1.0f);
+    glListBase(font.listBase - 32 + 128 * set);
+    std::string bytes;
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        bytes += b >= 32 && b <= 127 ? c : ' ';
+    }
+    glCallLists(static_cast<GLsizei>(bytes.size()), GL_BYTE, bytes.data());
+}
+
+std::vector<std::uint8_t> framePixels(int width, int height) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+// A sheet whose texels change from one to the next in every channel, so that the slightest
+// shift in where a corner lands or how its texture coordinates spread over the square shows.
+std::vector<std::uint8_t> gradientSheet() {
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < sheetSide; ++y)
+        for (int x = 0; x < sheetSide; ++x)
+            for (int channel : {7 * x + 3 * y, 5 * x + 11 * y, 13 * x + 2 * y})
+                rgb.push_back(static_cast<std::uint8_t>(channel));
+    return rgb;
+}
+
+// Strings of every kind (both sets, a scaled line, bytes outside the printable range, a line
+// longer than one batch of quads) in a colour that is not white over a coloured background,
+// then a quad with texturing on and no coordinates of its own, as the help band is drawn: it
+// samples the texture where the last string left the current coordinate.
+TEST_F(BitmapFontTest, StringsDrawTheSamePixelsAsTheGlyphListsCalledOneByOne) {
+    writeFileBytes("data/gradient.bmp", encodeBmp24(sheetSide, sheetSide, gradientSheet()));
+    int flag = 1;
+    BitmapFont gradient("data/gradient.bmp", flag);
+    ASSERT_EQ(flag, 0);
+    const std::string allPrintable = [] {
+        std::string text;
+        for (int c = 32; c < 128; ++c) text += static_cast<char>(c);
+        return text + text;  // 192 glyphs: longer than one batch
+    }();
+    struct Line {
+        int column, row;
+        std::string text;
+        int set;
+        float scaleX;
+    };
+    const std::vector<Line> lines = {
+        {0, 0, "123.45", 0, 1.0f},
+        {0, 2, allPrintable, 0, 1.0f},
+        {3, 4, allPrintable, 1, 1.0f},
+        {5, 6, "Scaled line, 0.9 wide", 0, 0.9f},
+        {2, 8,
+         "a\x01"
+         "b\xC8\xFF"
+         "c",
+         1, 1.0f},
+        {8, 30, "A line in the credit's colour", 0, 1.0f},
+    };
+    auto drawAll = [&](bool throughLists) {
+        glViewport(0, 0, platform.clientWidth, platform.clientHeight);
+        glClearColor(0.3f, 0.5f, 0.7f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(0.9f, 0.9f, 1.0f, 1.0f);
+        gradient.beginText();
+        for (const Line& line : lines) {
+            if (throughLists)
+                printThroughLists(gradient, line.column, line.row, line.text, line.set,
+                                  line.scaleX);
+            else if (line.scaleX != 1.0f)
+                gradient.printScaled(line.column, line.row, line.text.c_str(), line.set,
+                                     line.scaleX, 1.0f);
+            else
+                gradient.print(line.column, line.row, line.text.c_str(), line.set);
+        }
+        glLoadIdentity();
+        glBegin(GL_QUADS);
+        glVertex2i(400, 100);
+        glVertex2i(800, 100);
+        glVertex2i(800, 200);
+        glVertex2i(400, 200);
+        glEnd();
+        gradient.endText();
+        glFinish();
+        return framePixels(platform.clientWidth, platform.clientHeight);
+    };
+
+    std::vector<std::uint8_t> listed = drawAll(true);
+    std::vector<std::uint8_t> printed = drawAll(false);
+
+    EXPECT_NE(at(600, 150), at(600, 50));  // the band sampled the sheet
+    EXPECT_TRUE(printed == listed) << "the string quads differ from the glyph lists";
+}
+
 TEST_F(BitmapFontTest, DestructionDeletesListsAndTexture) {
     GLuint lists = 0, texture = 0;
     {

@@ -122,6 +122,7 @@ TEST_F(DxfDrawingTest, LayerColourReplacesTheCallersColourWhenNotBlack) {
 
 TEST_F(DxfDrawingTest, EachFaceCarriesItsNormal) {
     model->layers[1].faces[0].normal = {0, 1, 0};
+    model->buildDrawingArrays();  // the drawing arrays take the changed face
 
     model->draw(drawUntextured);
 

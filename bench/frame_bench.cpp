@@ -1,0 +1,155 @@
+// The frame of the real program on the offscreen context, once per case: each displayed model,
+// the help panel and a 100,000-face DXF model, in fill and in wireframe. After the runs a
+// table gives each case's frame time as a ratio to the room alone, and the allocations of our
+// code per frame, counted by the global operator new below (Mesa allocates with malloc, so
+// only C++ allocations, ours and the standard library's, are counted).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/frame_scene.h"
+
+namespace {
+
+std::atomic<std::int64_t> allocations{0};
+
+}  // namespace
+
+// All three kept out of line: inlined into a caller, GCC would see free() meet a pointer from
+// operator new and warn, although that pairing is exactly what these replacements make.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int warmUpFrames = 3;  // the first frame is still lit from loading the teapot
+
+FrameScene& frameScene() {
+    static FrameScene scene;
+    return scene;
+}
+
+void drawFrame(benchmark::State& state, const FrameCase& c, bool wireframe) {
+    FrameScene& scene = frameScene();
+    if (!scene.loaded) {
+        state.SkipWithError("the shipped data did not load: run from the repository root");
+        return;
+    }
+    scene.enterCase(c, wireframe);
+    for (int i = 0; i < warmUpFrames; ++i) scene.frame();
+    std::int64_t before = allocations.load();
+    for (auto _ : state) scene.frame();
+    std::int64_t counted = allocations.load() - before;
+    scene.leaveCase();
+    state.counters["allocs/frame"] =
+        static_cast<double>(counted) / static_cast<double>(state.iterations());
+}
+
+std::string caseName(const FrameCase& c, bool wireframe) {
+    return std::string(wireframe ? "wire/" : "fill/") + c.name;
+}
+
+// Keeps the console output and remembers, for each case, the median real time per frame of
+// its repetitions and the mean of the allocations per frame they counted (above 0 when any
+// repetition allocated).
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;
+            Figures& f = figures[run.run_name.str()];
+            if (run.aggregate_name == "median") f.seconds = run.GetAdjustedRealTime() / 1e3;
+            auto counter = run.counters.find("allocs/frame");
+            if (run.aggregate_name == "mean" && counter != run.counters.end())
+                f.allocations = counter->second.value;
+        }
+    }
+
+    struct Figures {
+        double seconds = 0.0;  // from the console's figure in milliseconds
+        double allocations = 0.0;
+    };
+    std::map<std::string, Figures> figures;
+};
+
+// The machine the figures come from: the processor's model name as the kernel gives it, the
+// number of hardware threads, and the GL renderer and version.
+std::string processorModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+    return "?";
+}
+
+void printRatios(const RatioReporter& reporter) {
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    std::printf("\nMachine: %s, %u threads; %s, %s\n", processorModel().c_str(),
+                std::thread::hardware_concurrency(),
+                renderer ? reinterpret_cast<const char*>(renderer) : "?",
+                version ? reinterpret_cast<const char*>(version) : "?");
+    std::printf("Frame time as a ratio to the room alone (800 x 600, median of the repetitions)\n");
+    std::printf("%-16s %10s %7s %10s %7s %12s\n", "case", "fill ms", "ratio", "wire ms", "ratio",
+                "allocs/frame");
+    for (const FrameCase& c : frameCases) {
+        auto fill = reporter.figures.find(caseName(c, false) + "/real_time");
+        auto wire = reporter.figures.find(caseName(c, true) + "/real_time");
+        auto roomFill = reporter.figures.find(caseName(frameCases[0], false) + "/real_time");
+        auto roomWire = reporter.figures.find(caseName(frameCases[0], true) + "/real_time");
+        if (fill == reporter.figures.end() || wire == reporter.figures.end() ||
+            roomFill == reporter.figures.end() || roomWire == reporter.figures.end())
+            continue;
+        double fillTime = fill->second.seconds, wireTime = wire->second.seconds;
+        std::printf("%-16s %10.3f %7.2f %10.3f %7.2f %12.1f\n", c.name, fillTime * 1e3,
+                    fillTime / roomFill->second.seconds, wireTime * 1e3,
+                    wireTime / roomWire->second.seconds,
+                    std::max(fill->second.allocations, wire->second.allocations));
+    }
+}
+
+}  // namespace
+
+// Unless the command line says otherwise, each case runs in five short repetitions, the cases
+// shuffled between them, and the table takes each case's median: on a busy machine the
+// ratios then compare frames measured over the same stretch of time.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char minTime[] = "--benchmark_min_time=0.1";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving, minTime, aggregatesOnly});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+    for (bool wireframe : {false, true})
+        for (const FrameCase& c : frameCases)
+            benchmark::RegisterBenchmark(caseName(c, wireframe).c_str(), drawFrame, c, wireframe)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
