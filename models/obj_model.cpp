@@ -238,18 +238,19 @@ class LibraryText : public tinyobj::MaterialReader {
 
 // Vertex weights ("vw" lines) are not used here, and this tinyobjloader turns their joint
 // numbers into int without a range check, which is undefined for values beyond int: such lines
-// are blanked (kept as empty lines, so that line numbers in its warnings stay right).
+// are blanked (kept as empty lines, so that line numbers in its warnings stay right). A line
+// ends where tinyobjloader ends one: at a line feed or at a carriage return.
 std::string withoutVertexWeights(const std::string& text) {
     std::string kept;
     kept.reserve(text.size());
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         std::size_t first = std::min(text.find_first_not_of(" \t", start), end);
         bool weights = text.compare(first, 2, "vw") == 0 &&
                        (first + 2 == end || text[first + 2] == ' ' || text[first + 2] == '\t');
         if (!weights) kept.append(text, start, end - start);
-        if (end < text.size()) kept.push_back('\n');
+        if (end < text.size()) kept.push_back(text[end]);
         start = end + 1;
     }
     return kept;
