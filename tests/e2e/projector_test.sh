@@ -1,14 +1,14 @@
 #!/bin/bash
 # The projector on the real program's screenshots: the sphere's shadow darkens a ring of the
-# far wall about it and T gives the image back there; turned round to face the wall behind the light (Right held
-# for about half a turn), the picture holds no stained-glass colour.
+# far wall about it and T gives the image back there; turned round to face the wall behind the
+# light (Right held for about half a turn), the picture holds no stained-glass colour.
 source "$(dirname "$0")/e2e_lib.sh"
 command -v convert >/dev/null || e2e_fail "missing tool: convert (imagemagick)"
 e2e_start_xvfb
 e2e_workdir
 e2e_settings $'fullscreen = n\nwidth = 800\nheight = 600'
 e2e_start "$E2E_PROGRAM"
-window=$(e2e_wait_window Lumevra) || exit 1
+window=$(e2e_wait_ready) || exit 1
 
 screenshot_size=$((3 * 800 * 600))
 
@@ -24,7 +24,7 @@ chroma() {
 
 wait_for_file() {
     local step
-    for step in $(seq 50); do
+    for step in $(seq 200); do
         [ -s "$1" ] && [ "$(stat -c %s "$1")" = "$screenshot_size" ] && return 0
         sleep 0.1
     done
@@ -40,20 +40,29 @@ ring_brightness() {
     done
     echo "$sum"
 }
-e2e_press "$window" space F
-wait_for_file "$e2e_work/screen00.raw"
-e2e_press "$window" t F
-wait_for_file "$e2e_work/screen01.raw"
-with_shadow=$(ring_brightness "$e2e_work/screen00.raw")
-without_shadow=$(ring_brightness "$e2e_work/screen01.raw")
+# A key and the F after it may reach the same frame, and a frame may show its keys' effect
+# only in the next one; an F pressed once the screenshot of the first is written falls in a
+# later frame, so that second screenshot is the one looked at.
+shot=0
+screenshot_after() {
+    e2e_press "$window" "$@" F
+    wait_for_file "$e2e_work/$(printf 'screen%02d.raw' $shot)"
+    e2e_press "$window" F
+    wait_for_file "$e2e_work/$(printf 'screen%02d.raw' $((shot + 1)))"
+    shown=$e2e_work/$(printf 'screen%02d.raw' $((shot + 1)))
+    shot=$((shot + 2))
+}
+screenshot_after space
+with_shadow=$(ring_brightness "$shown")
+screenshot_after t
+without_shadow=$(ring_brightness "$shown")
 awk -v a="$with_shadow" -v b="$without_shadow" 'BEGIN { exit !(b > a + 0.3) }' ||
     e2e_fail "T did not bring the image back (brightness $with_shadow with the shadow, $without_shadow without)"
 
 # 1.5 radians a second: about half a turn.
 E2E_HOLD=2.1 e2e_press "$window" Right
-e2e_press "$window" F
-wait_for_file "$e2e_work/screen02.raw"
-behind=$(chroma "$e2e_work/screen02.raw" 400x300+200+150)
+screenshot_after
+behind=$(chroma "$shown" 400x300+200+150)
 awk -v c="$behind" 'BEGIN { exit !(c < 0.1) }' ||
     e2e_fail "the wall behind the light has stained-glass colours (mean chroma $behind)"
 

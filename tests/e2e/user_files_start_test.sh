@@ -17,8 +17,7 @@ convert -size 16x16 xc:'#00ff00' -type TrueColor "BMP3:$e2e_work/mine/green.bmp"
     e2e_fail "could not write the slide"
 
 e2e_start "$E2E_PROGRAM" --model mine/square.dxf --slide mine/green.bmp --windowed
-window=$(e2e_wait_window Lumevra) || exit 1
-sleep 1
+window=$(e2e_wait_ready) || exit 1
 others=$(e2e_windows | awk -F '\t' '$2 != "Lumevra"' | grep -v -e '^$' || true)
 [ -z "$others" ] || e2e_fail "a box appeared: $others"
 
