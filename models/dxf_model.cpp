@@ -125,7 +125,8 @@ DxfModel::DxfModel(const char* path) : fullPath(fullPathOf(path)) {
     file = std::fopen(path, "r");
     if (!file) {
         // No box for a file that is not there, only the line on standard error.
-        reportFailure(fullPath.c_str(), std::string("cannot open the file: ") + std::strerror(errno));
+        reportFailure(fullPath.c_str(),
+                      std::string("cannot open the file: ") + std::strerror(errno));
         loadFailed = 1;
         return;
     }

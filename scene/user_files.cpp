@@ -60,8 +60,7 @@ class LoadedModel : public UserModel {
   public:
     // Fitted into the model slot like the shipped models, so a model of any scale and place
     // is seen whole.
-    explicit LoadedModel(const std::string& path)
-        : UserModel(fileName(path)), model(path.c_str()) {
+    explicit LoadedModel(const std::string& path) : UserModel(fileName(path)), model(path.c_str()) {
         fitIntoModelSlot(model);
     }
     void draw(int mode) const override { model.draw(mode); }

@@ -45,8 +45,8 @@ class RebuildPlatform : public TestPlatform {
     }
 
     void record(const Scene& scene) {
-        textures = {scene.font->texture, scene.glassTexture, scene.spotTexture,
-                    scene.shadowTexture, scene.darkTexture};
+        textures = {scene.font->texture, scene.glassTexture, scene.spotTexture, scene.shadowTexture,
+                    scene.darkTexture};
         for (const auto& solid : scene.solids) addLayerTextures(*solid);
         addLayerTextures(*scene.walls);
         listBase = scene.font->listBase;

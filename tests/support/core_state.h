@@ -2,8 +2,8 @@
 // each case of a table) starts like a fresh process.
 #pragma once
 
-#include "core/input_focus.h"
 #include "core/data_folder.h"
+#include "core/input_focus.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
