@@ -14,13 +14,9 @@
 #include "core/load_failed.h"
 #include "models/drawing_mode.h"
 #include "models/dxf_model.h"
-#include "tests/support/test_platform.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-void require(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 void writeBytes(const char* path, const void* data, std::size_t size) {
     std::FILE* file = std::fopen(path, "wb");

@@ -6,20 +6,9 @@
 #include <cstring>
 
 #include "models/model_3ds.h"
-#include "tests/support/test_platform.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-// The message boxes go to a test platform made once for the whole run. No GL context is
-// made: GL calls then do nothing, while the drawing still reads every array it would send.
-TestPlatform& fuzzPlatform() {
-    static TestPlatform platform;
-    return platform;
-}
-
-void require(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 bool terminated(const char* text, std::size_t size) {
     return strnlen(text, size) < size;

@@ -9,20 +9,9 @@
 
 #include "models/model_slot.h"
 #include "models/obj_model.h"
-#include "tests/support/test_platform.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-// The message boxes go to a test platform made once for the whole run. No GL context is
-// made: GL calls then do nothing.
-TestPlatform& fuzzPlatform() {
-    static TestPlatform platform;
-    return platform;
-}
-
-void require(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 bool unitOrZero(const Vector3& n) {
     float size = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
