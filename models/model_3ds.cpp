@@ -80,6 +80,6 @@ void Model3ds::loadMaterialTextures() {
     int served = std::min(materialCount, maxTextures);
     for (int i = 0; i < served; ++i) {
         if (materials[i].textureFile[0] == '\0') continue;
-        if (loadTexture(materials[i].textureFile, &textures[i]) == 0) loadFailed = 1;
+        if (loadModelTexture(materials[i].textureFile, &textures[i]) == 0) loadFailed = 1;
     }
 }
