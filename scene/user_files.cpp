@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
@@ -60,8 +61,7 @@ class LoadedModel : public UserModel {
   public:
     // Fitted into the model slot like the shipped models, so a model of any scale and place
     // is seen whole.
-    explicit LoadedModel(const std::string& path)
-        : UserModel(fileName(path)), model(path.c_str()) {
+    explicit LoadedModel(const std::string& path) : UserModel(fileName(path)), model(path.c_str()) {
         fitIntoModelSlot(model);
     }
     void draw(int mode) const override { model.draw(mode); }
@@ -119,6 +119,13 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
         std::fclose(file);
     } else {
         showModelFailure(path, std::strerror(errno));
+        return nullptr;
+    }
+    // A folder opens like a file on Linux, and each reader would then take it for an empty
+    // or cut-off model; it is refused here with the plain cause.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        showModelFailure(path, "is a directory");
         return nullptr;
     }
 

@@ -97,7 +97,12 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
         {"fake.3ds", "Unable to load PRIMARY chuck from file: fake.3ds!"},
         {"notes.txt", "Unable to load the model: notes.txt"},
         {"gone.obj", "Unable to load the model: gone.obj"},
+        {"folder.obj", "Unable to load the model: folder.obj"},
+        {"folder.dxf", "Unable to load the model: folder.dxf"},
+        {"folder.3ds", "Unable to load the model: folder.3ds"},
     };
+    for (const char* folder : {"folder.obj", "folder.dxf", "folder.3ds"})
+        std::filesystem::create_directory(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         platform.boxes.clear();
