@@ -11,6 +11,7 @@
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
 #include "models/dxf_model.h"
+#include "models/file_report.h"
 #include "models/model_3ds.h"
 #include "models/model_slot.h"
 #include "models/obj_model.h"
@@ -51,9 +52,11 @@ bool startsWith(const std::string& bytes, const char* signature, std::size_t len
     return bytes.size() >= length && bytes.compare(0, length, signature, length) == 0;
 }
 
+// The line on standard error names the file by its full path, as the readers' own lines do.
 void showModelFailure(const std::string& path, const std::string& cause) {
     std::string text = "Unable to load the model: " + path;
-    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none, cause);
+    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
+                fileDetail(path.c_str(), cause));
 }
 
 template <class Model>
@@ -151,6 +154,7 @@ bool loadUserSlide(const std::string& path, GLuint& texture) {
 
 void showUnknownFileKind(const std::string& path) {
     std::string text = "Unable to load the file: " + path;
-    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
-                "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image");
+    showMessage(
+        text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
+        fileDetail(path.c_str(), "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image"));
 }

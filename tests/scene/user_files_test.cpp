@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,31 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
     loadFailed = 1;
     EXPECT_EQ(loadUserModel("missing.dxf"), nullptr);
     EXPECT_EQ(loadFailed, 1);
+}
+
+// A user who sees only standard error learns which file was meant and why, even when the
+// path was given relative to the working directory.
+TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
+    std::filesystem::create_directory("folder.obj");
+    writeFileText("notes.txt", "hello\n");
+    const std::string here = directory.path.string() + "/";
+    struct Case {
+        const char* path;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"gone.obj",
+         "Unable to load the model: gone.obj (" + here + "gone.obj: No such file or directory)"},
+        {"folder.obj",
+         "Unable to load the model: folder.obj (" + here + "folder.obj: is a directory)"},
+        {"notes.txt",
+         "Unable to load the model: notes.txt (" + here + "notes.txt: not a 3DS, DXF or OBJ file)"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(loadUserModel(c.path), nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumevra: Error: " + c.line + "\n");
+    }
 }
 
 TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
