@@ -294,6 +294,20 @@ TEST_F(DxfTest, MissingFileSaysSoOnStandardErrorOnly) {
     EXPECT_EQ(said, "lumevra: " + path + ": cannot open the file: No such file or directory\n");
 }
 
+// A folder opens like a file here, but it is no more a DXF file than a missing one: the same
+// line, with the plain cause, and no box about an early end.
+TEST_F(DxfTest, FolderNamedLikeADxfFileIsAFileThatCannotBeOpened) {
+    std::filesystem::create_directories("data/folder.dxf");
+    ::testing::internal::CaptureStderr();
+    DxfModel model("data/folder.dxf");
+    std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(loadFailed, 1);
+    EXPECT_TRUE(platform.boxes.empty());
+    std::string path = (std::filesystem::current_path() / "data/folder.dxf").string();
+    EXPECT_EQ(said, "lumevra: " + path + ": cannot open the file: Is a directory\n");
+}
+
 namespace {
 int progressReports = 0;
 void countProgressReport() {
