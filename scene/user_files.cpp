@@ -53,6 +53,11 @@ bool startsWith(const std::string& bytes, const char* signature, std::size_t len
 }
 
 // The line on standard error names the file by its full path, as the readers' own lines do.
+bool isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
 void showModelFailure(const std::string& path, const std::string& cause) {
     std::string text = "Unable to load the model: " + path;
     showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
@@ -112,6 +117,12 @@ UserFileKind userFileKind(const std::string& path) {
 }
 
 std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
+    // A folder opens like a file on Linux, and each reader would then take it for an empty
+    // or cut-off model; it is refused first, with the plain cause, whatever its name.
+    if (isDirectory(path)) {
+        showModelFailure(path, "is a directory");
+        return nullptr;
+    }
     UserFileKind kind = userFileKind(path);
     if (!isModel(kind)) {
         showModelFailure(path, "not a 3DS, DXF or OBJ file");
@@ -124,14 +135,6 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
         showModelFailure(path, std::strerror(errno));
         return nullptr;
     }
-    // A folder opens like a file on Linux, and each reader would then take it for an empty
-    // or cut-off model; it is refused here with the plain cause.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        showModelFailure(path, "is a directory");
-        return nullptr;
-    }
-
     // The readers raise loadFailed on their failures (and the DXF reader reads nothing while
     // it is raised), so the load runs with it clear and it is given back afterwards: the
     // user's model failing never fails the scene. The 3DS model enables lighting for the
@@ -149,6 +152,10 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
 }
 
 bool loadUserSlide(const std::string& path, GLuint& texture) {
+    if (isDirectory(path)) {
+        showImageLoadFailure(path.c_str(), "is a directory");
+        return false;
+    }
     return loadTextureFile(path.c_str(), &texture) == 1;
 }
 

@@ -121,6 +121,7 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
 // path was given relative to the working directory.
 TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
     std::filesystem::create_directory("folder.obj");
+    std::filesystem::create_directory("folder");
     writeFileText("notes.txt", "hello\n");
     const std::string here = directory.path.string() + "/";
     struct Case {
@@ -132,6 +133,7 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
          "Unable to load the model: gone.obj (" + here + "gone.obj: No such file or directory)"},
         {"folder.obj",
          "Unable to load the model: folder.obj (" + here + "folder.obj: is a directory)"},
+        {"folder", "Unable to load the model: folder (" + here + "folder: is a directory)"},
         {"notes.txt",
          "Unable to load the model: notes.txt (" + here + "notes.txt: not a 3DS, DXF or OBJ file)"},
     };
@@ -260,6 +262,20 @@ TEST_F(UserFilesTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassSta
     EXPECT_EQ(userFiles.slide, "");
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].caption, "notes.txt");
+}
+
+// A folder is no image whatever its name: the cause says so rather than blaming its kind.
+TEST_F(UserFilesTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
+    const std::string here = directory.path.string() + "/";
+    for (const char* folder : {"slides", "slide.png"}) {
+        std::filesystem::create_directory(folder);
+        GLuint texture = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadUserSlide(folder, texture));
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(texture, 0u);
+        EXPECT_NE(said.find("(" + here + folder + ": is a directory)"), std::string::npos) << said;
+    }
 }
 
 TEST_F(UserFilesTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
