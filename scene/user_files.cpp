@@ -161,7 +161,9 @@ bool loadUserSlide(const std::string& path, GLuint& texture) {
 
 void showUnknownFileKind(const std::string& path) {
     std::string text = "Unable to load the file: " + path;
-    showMessage(
-        text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
-        fileDetail(path.c_str(), "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image"));
+    const char* cause = isDirectory(path)
+                            ? "is a directory"
+                            : "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image";
+    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
+                fileDetail(path.c_str(), cause));
 }

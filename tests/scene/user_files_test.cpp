@@ -278,6 +278,16 @@ TEST_F(UserFilesTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
     }
 }
 
+// A dropped folder is of no kind; its line says it is a folder, not what it is not.
+TEST_F(UserFilesTest, AFolderOfNoKindIsToldAsAFolder) {
+    std::filesystem::create_directory("photos");
+    ::testing::internal::CaptureStderr();
+    showUnknownFileKind("photos");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lumevra: Error: Unable to load the file: photos (" + directory.path.string() +
+                  "/photos: is a directory)\n");
+}
+
 TEST_F(UserFilesTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
     writeFileText("cube.dxf", squareDxf());
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
