@@ -123,6 +123,13 @@ DxfModel::DxfModel(const char* path) : fullPath(fullPathOf(path)) {
     // the line end, as reading in text mode does on Windows, so files with either kind of
     // line end read alike.
     file = std::fopen(path, "r");
+    // A folder opens like a file on Linux and would then fail as a read error inside an
+    // entity; it is taken for what it is, a file that cannot be opened.
+    std::error_code ignored;
+    if (file && std::filesystem::is_directory(path, ignored)) {
+        closeFile();
+        errno = EISDIR;
+    }
     if (!file) {
         // No box for a file that is not there, only the line on standard error.
         reportFailure(fullPath.c_str(),

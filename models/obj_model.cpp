@@ -177,7 +177,8 @@ class ObjBuilder {
     // are drawn in the material's colour.
     void loadTextures() {
         for (std::size_t i = 0; i < parts.size(); ++i)
-            if (!textureNames[i].empty()) loadTexture(textureNames[i].c_str(), &parts[i].texture);
+            if (!textureNames[i].empty())
+                loadModelTexture(textureNames[i].c_str(), &parts[i].texture);
     }
 
     const tinyobj::attrib_t& attrib;

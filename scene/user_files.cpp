@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
 #include "models/dxf_model.h"
+#include "models/file_report.h"
 #include "models/model_3ds.h"
 #include "models/model_slot.h"
 #include "models/obj_model.h"
@@ -50,9 +52,16 @@ bool startsWith(const std::string& bytes, const char* signature, std::size_t len
     return bytes.size() >= length && bytes.compare(0, length, signature, length) == 0;
 }
 
+// The line on standard error names the file by its full path, as the readers' own lines do.
+bool isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
 void showModelFailure(const std::string& path, const std::string& cause) {
     std::string text = "Unable to load the model: " + path;
-    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none, cause);
+    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
+                fileDetail(path.c_str(), cause));
 }
 
 template <class Model>
@@ -108,6 +117,12 @@ UserFileKind userFileKind(const std::string& path) {
 }
 
 std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
+    // A folder opens like a file on Linux, and each reader would then take it for an empty
+    // or cut-off model; it is refused first, with the plain cause, whatever its name.
+    if (isDirectory(path)) {
+        showModelFailure(path, "is a directory");
+        return nullptr;
+    }
     UserFileKind kind = userFileKind(path);
     if (!isModel(kind)) {
         showModelFailure(path, "not a 3DS, DXF or OBJ file");
@@ -120,7 +135,6 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
         showModelFailure(path, std::strerror(errno));
         return nullptr;
     }
-
     // The readers raise loadFailed on their failures (and the DXF reader reads nothing while
     // it is raised), so the load runs with it clear and it is given back afterwards: the
     // user's model failing never fails the scene. The 3DS model enables lighting for the
@@ -138,11 +152,18 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
 }
 
 bool loadUserSlide(const std::string& path, GLuint& texture) {
+    if (isDirectory(path)) {
+        showImageLoadFailure(path.c_str(), "is a directory");
+        return false;
+    }
     return loadTextureFile(path.c_str(), &texture) == 1;
 }
 
 void showUnknownFileKind(const std::string& path) {
     std::string text = "Unable to load the file: " + path;
+    const char* cause = isDirectory(path)
+                            ? "is a directory"
+                            : "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image";
     showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
-                "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image");
+                fileDetail(path.c_str(), cause));
 }

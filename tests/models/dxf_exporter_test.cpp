@@ -283,15 +283,25 @@ TEST_F(DxfTest, EveryFailureNamesTheFullPathAndTheCauseOnStandardError) {
     }
 }
 
-TEST_F(DxfTest, MissingFileSaysSoOnStandardErrorOnly) {
-    ::testing::internal::CaptureStderr();
-    DxfModel model("data/nothing.dxf");
-    std::string said = ::testing::internal::GetCapturedStderr();
+// A folder opens like a file here, but it is no more a DXF file than a missing one: the same
+// line, with the plain cause, and no box about an early end.
+TEST_F(DxfTest, MissingFileOrFolderSaysSoOnStandardErrorOnly) {
+    std::filesystem::create_directories("data/folder.dxf");
+    const std::pair<const char*, const char*> cases[] = {
+        {"data/nothing.dxf", "No such file or directory"},
+        {"data/folder.dxf", "Is a directory"},
+    };
+    for (const auto& [name, cause] : cases) {
+        loadFailed = 0;
+        ::testing::internal::CaptureStderr();
+        DxfModel model(name);
+        std::string said = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(loadFailed, 1);
-    EXPECT_TRUE(platform.boxes.empty());
-    std::string path = (std::filesystem::current_path() / "data/nothing.dxf").string();
-    EXPECT_EQ(said, "lumevra: " + path + ": cannot open the file: No such file or directory\n");
+        EXPECT_EQ(loadFailed, 1) << name;
+        EXPECT_TRUE(platform.boxes.empty()) << name;
+        std::string path = (std::filesystem::current_path() / name).string();
+        EXPECT_EQ(said, "lumevra: " + path + ": cannot open the file: " + cause + "\n");
+    }
 }
 
 namespace {

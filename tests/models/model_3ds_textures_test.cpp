@@ -91,3 +91,17 @@ TEST_F(Model3dsTest, DestructionLeavesTheMaterialTexturesToTheContext) {
     ASSERT_NE(texture, 0u);
     EXPECT_TRUE(glIsTexture(texture));
 }
+
+// Files made on Windows name their maps with a drive, backslashes and upper case; the map is
+// then the file of that last name in the data folder, whatever its case.
+TEST_F(Model3dsTest, TextureNamedTheWindowsWayIsFoundInTheDataFolder) {
+    writeWoodJpeg();
+    const Material3dsSpec windowsWood = {"Wood", {0, 0, 0}, "C:\\MAPS\\WOOD.JPG"};
+    std::unique_ptr<Model3ds> model =
+        build(encodeModel3ds({squareMesh("box", "Wood")}, {windowsWood}));
+
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(loadFailed, 0);
+    ASSERT_NE(model->textures[0], 0u);
+    EXPECT_TRUE(glIsTexture(model->textures[0]));
+}

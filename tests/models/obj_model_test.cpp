@@ -199,6 +199,20 @@ TEST_F(ObjModelTest, MaterialsGiveEachPartItsColourAndTexture) {
     EXPECT_EQ(loadFailed, 0);
 }
 
+// Exporters on Windows write map_Kd with a folder, backslashes and upper case; the texture is
+// the data folder's file of that last name, whatever its case.
+TEST_F(ObjModelTest, TextureNamedTheWindowsWayIsFoundInTheDataFolder) {
+    std::unique_ptr<ObjModel> model =
+        load(std::string("mtllib model.mtl\n") + squareVertices +
+                 "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl Halves\nf 1/1 2/2 3/3 4/4\n",
+             "newmtl Halves\nKd 1 1 1\nmap_Kd C:\\Maps\\HALVES.BMP\n");
+
+    EXPECT_TRUE(platform.boxes.empty());
+    ASSERT_EQ(model->parts.size(), 1u);
+    EXPECT_NE(model->parts[0].texture, 0u);
+    EXPECT_EQ(loadFailed, 0);
+}
+
 TEST_F(ObjModelTest, MissingLibraryOrTextureLeavesTheFacesDrawableAndSaysWhy) {
     ::testing::internal::CaptureStderr();
     std::unique_ptr<ObjModel> noLibrary =

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,12 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
         {"fake.3ds", "Unable to load PRIMARY chuck from file: fake.3ds!"},
         {"notes.txt", "Unable to load the model: notes.txt"},
         {"gone.obj", "Unable to load the model: gone.obj"},
+        {"folder.obj", "Unable to load the model: folder.obj"},
+        {"folder.dxf", "Unable to load the model: folder.dxf"},
+        {"folder.3ds", "Unable to load the model: folder.3ds"},
     };
+    for (const char* folder : {"folder.obj", "folder.dxf", "folder.3ds"})
+        std::filesystem::create_directory(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         platform.boxes.clear();
@@ -109,6 +115,33 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
     loadFailed = 1;
     EXPECT_EQ(loadUserModel("missing.dxf"), nullptr);
     EXPECT_EQ(loadFailed, 1);
+}
+
+// A user who sees only standard error learns which file was meant and why, even when the
+// path was given relative to the working directory.
+TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
+    std::filesystem::create_directory("folder.obj");
+    std::filesystem::create_directory("folder");
+    writeFileText("notes.txt", "hello\n");
+    const std::string here = directory.path.string() + "/";
+    struct Case {
+        const char* path;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"gone.obj",
+         "Unable to load the model: gone.obj (" + here + "gone.obj: No such file or directory)"},
+        {"folder.obj",
+         "Unable to load the model: folder.obj (" + here + "folder.obj: is a directory)"},
+        {"folder", "Unable to load the model: folder (" + here + "folder: is a directory)"},
+        {"notes.txt",
+         "Unable to load the model: notes.txt (" + here + "notes.txt: not a 3DS, DXF or OBJ file)"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(loadUserModel(c.path), nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumevra: Error: " + c.line + "\n");
+    }
 }
 
 TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
@@ -229,6 +262,30 @@ TEST_F(UserFilesTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassSta
     EXPECT_EQ(userFiles.slide, "");
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].caption, "notes.txt");
+}
+
+// A folder is no image whatever its name: the cause says so rather than blaming its kind.
+TEST_F(UserFilesTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
+    const std::string here = directory.path.string() + "/";
+    for (const char* folder : {"slides", "slide.png"}) {
+        std::filesystem::create_directory(folder);
+        GLuint texture = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadUserSlide(folder, texture));
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(texture, 0u);
+        EXPECT_NE(said.find("(" + here + folder + ": is a directory)"), std::string::npos) << said;
+    }
+}
+
+// A dropped folder is of no kind; its line says it is a folder, not what it is not.
+TEST_F(UserFilesTest, AFolderOfNoKindIsToldAsAFolder) {
+    std::filesystem::create_directory("photos");
+    ::testing::internal::CaptureStderr();
+    showUnknownFileKind("photos");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "lumevra: Error: Unable to load the file: photos (" + directory.path.string() +
+                  "/photos: is a directory)\n");
 }
 
 TEST_F(UserFilesTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
