@@ -1,5 +1,7 @@
-// Telling the user's files apart, and loading them as the tenth model or as the slide. Each
-// model format sits behind one line of loadAs, so that a new reader is one line more.
+// Telling the user's files apart, and loading them as the tenth model or as the slide. The
+// models themselves are read, and fitted into the model slot, by the models' own file reader;
+// this file adds what the scene needs of a user's file: its messages, and a load that never
+// fails the scene.
 #include "scene/user_files.h"
 
 #include <array>
@@ -10,11 +12,8 @@
 
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
-#include "models/dxf_model.h"
 #include "models/file_report.h"
-#include "models/model_3ds.h"
-#include "models/model_slot.h"
-#include "models/obj_model.h"
+#include "models/model_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -64,27 +63,15 @@ void showModelFailure(const std::string& path, const std::string& cause) {
                 fileDetail(path.c_str(), cause));
 }
 
-template <class Model>
 class LoadedModel : public UserModel {
   public:
-    // Fitted into the model slot like the shipped models, so a model of any scale and place
-    // is seen whole.
-    explicit LoadedModel(const std::string& path) : UserModel(fileName(path)), model(path.c_str()) {
-        fitIntoModelSlot(model);
-    }
-    void draw(int mode) const override { model.draw(mode); }
+    LoadedModel(const std::string& path, std::unique_ptr<ModelFile> file)
+        : UserModel(fileName(path)), file(std::move(file)) {}
+    void draw(int mode) const override { file->draw(mode); }
 
   private:
-    Model model;
+    std::unique_ptr<ModelFile> file;
 };
-
-// None for a model format without a reader.
-std::unique_ptr<UserModel> loadAs(UserFileKind kind, const std::string& path) {
-    if (kind == UserFileKind::model3ds) return std::make_unique<LoadedModel<Model3ds>>(path);
-    if (kind == UserFileKind::modelDxf) return std::make_unique<LoadedModel<DxfModel>>(path);
-    if (kind == UserFileKind::modelObj) return std::make_unique<LoadedModel<ObjModel>>(path);
-    return nullptr;
-}
 
 bool isModel(UserFileKind kind) {
     return kind == UserFileKind::model3ds || kind == UserFileKind::modelDxf ||
@@ -104,15 +91,20 @@ UserFileKind userFileKind(const std::string& path) {
     if (startsWith(bytes, "BM", 2) || startsWith(bytes, "\xff\xd8\xff", 3) ||
         startsWith(bytes, "\x89PNG", 4))
         return UserFileKind::image;
-    // The primary chunk's id, 0x4D4D, little-endian.
-    if (startsWith(bytes, "\x4d\x4d", 2)) return UserFileKind::model3ds;
-
+    // Images have the signatures above; a model is known by its start, or else by its name.
+    if (std::optional<ModelKind> kind = modelKindOf(path)) {
+        switch (*kind) {
+            case ModelKind::model3ds:
+                return UserFileKind::model3ds;
+            case ModelKind::dxf:
+                return UserFileKind::modelDxf;
+            case ModelKind::obj:
+                return UserFileKind::modelObj;
+        }
+    }
     std::string extension = lowerCaseExtension(path);
     if (extension == "bmp" || extension == "jpg" || extension == "jpeg" || extension == "png")
         return UserFileKind::image;
-    if (extension == "3ds") return UserFileKind::model3ds;
-    if (extension == "dxf") return UserFileKind::modelDxf;
-    if (extension == "obj") return UserFileKind::modelObj;
     return UserFileKind::unknown;
 }
 
@@ -142,13 +134,12 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
     int failedBefore = loadFailed;
     loadFailed = 0;
     glPushAttrib(GL_ENABLE_BIT);
-    std::unique_ptr<UserModel> model = loadAs(kind, path);
+    std::unique_ptr<ModelFile> file = loadModelFile(path);
     glPopAttrib();
-    bool failed = loadFailed != 0 || readerRefused(kind, path);
+    bool failed = !file || loadFailed != 0 || readerRefused(kind, path);
     loadFailed = failedBefore;
-    if (!model) showModelFailure(path, "no reader for this model format yet");
     if (failed) return nullptr;  // the reader has shown why
-    return model;
+    return std::make_unique<LoadedModel>(path, std::move(file));
 }
 
 bool loadUserSlide(const std::string& path, GLuint& texture) {

@@ -9,8 +9,9 @@
 
 enum class UserFileKind { image, model3ds, modelDxf, modelObj, unknown };
 
-// By the file's first bytes where its format has a signature (BMP, JPEG, PNG, 3DS), otherwise by
-// the extension of its name (any case).
+// By the file's first bytes (the BMP, JPEG and PNG signatures, then a 3DS chunk, a DXF group
+// code or an OBJ statement, as the models' file reader tells them), otherwise by the extension
+// of its name (any case).
 UserFileKind userFileKind(const std::string& path);
 
 // A model of any format, as the scene draws it: in the three drawing modes.

@@ -61,22 +61,25 @@ class UserFilesTest : public ::testing::Test {
     std::unique_ptr<Scene> scene;
 };
 
-TEST_F(UserFilesTest, KindsComeFromTheSignatureFirstAndThenTheExtension) {
+TEST_F(UserFilesTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
     writeFileBytes("photo.dxf", encodeJpeg(2, 2, 3, std::vector<std::uint8_t>(12, 90), 90));
     writeFileBytes("picture.3ds", solidBmp(2, 1, 2, 3));
     writeFileBytes("teapot.bin", {0x4d, 0x4d, 0x06, 0x00, 0x00, 0x00});
     writeFileText("cube.DXF", squareDxf());
-    writeFileText("notes.txt", "0\nSECTION\n");
+    writeFileText("drawing.txt", "0\nSECTION\n");
+    writeFileText("mesh.txt", "# a cube\nv 0 0 0\n");
+    writeFileText("notes.txt", "hello\n");
     struct Case {
         const char* path;
         UserFileKind kind;
     };
     const std::vector<Case> cases = {
-        {"photo.dxf", UserFileKind::image},     {"picture.3ds", UserFileKind::image},
-        {"teapot.bin", UserFileKind::model3ds}, {"cube.DXF", UserFileKind::modelDxf},
-        {"notes.txt", UserFileKind::unknown},   {"gone.JPEG", UserFileKind::image},
-        {"gone.Bmp", UserFileKind::image},      {"gone.3DS", UserFileKind::model3ds},
-        {"gone.obj", UserFileKind::modelObj},   {"my.models/gone", UserFileKind::unknown},
+        {"photo.dxf", UserFileKind::image},      {"picture.3ds", UserFileKind::image},
+        {"teapot.bin", UserFileKind::model3ds},  {"cube.DXF", UserFileKind::modelDxf},
+        {"drawing.txt", UserFileKind::modelDxf}, {"mesh.txt", UserFileKind::modelObj},
+        {"notes.txt", UserFileKind::unknown},    {"gone.JPEG", UserFileKind::image},
+        {"gone.Bmp", UserFileKind::image},       {"gone.3DS", UserFileKind::model3ds},
+        {"gone.obj", UserFileKind::modelObj},    {"my.models/gone", UserFileKind::unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
