@@ -20,17 +20,8 @@ region_mean() {
     convert -size 800x600 -depth 8 "rgb:$file" -crop "$region" +repage -format "%[fx:$expression]" info:
 }
 
-wait_for_file() {
-    local step
-    for step in $(seq 50); do
-        [ -s "$1" ] && [ "$(stat -c %s "$1")" = "$screenshot_size" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "$1 was not written with $screenshot_size bytes (found: $(ls "$e2e_work"))"
-}
-
 e2e_press "$window" F
-wait_for_file "$e2e_work/screen00.raw"
+e2e_wait_file "$e2e_work/screen00.raw" "$screenshot_size"
 # The stained glass is saturated colour; the grey stone around it is not.
 saturation=$(region_mean "$e2e_work/screen00.raw" 300x200+250+200 'mean.saturation')
 awk -v s="$saturation" 'BEGIN { exit !(s > 0.3) }' ||
@@ -42,7 +33,7 @@ e2e_press "$window" u l l
 kill -0 "$e2e_program_pid" 2>/dev/null || e2e_fail "the program ended while walking the models"
 
 e2e_press "$window" p F
-wait_for_file "$e2e_work/screen01.raw"
+e2e_wait_file "$e2e_work/screen01.raw" "$screenshot_size"
 # In wireframe only the edges are drawn over the black clear colour.
 brightness=$(region_mean "$e2e_work/screen01.raw" 800x560+0+40 'mean')
 awk -v b="$brightness" 'BEGIN { exit !(b < 0.2) }' ||

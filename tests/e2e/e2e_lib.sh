@@ -20,6 +20,9 @@
 #   e2e_quit_with_escape WINDOW       holds Esc until the program ends (then as e2e_wait_exit)
 #   e2e_client_size WINDOW            prints WIDTHxHEIGHT of the window's client area
 #   e2e_capture WINDOW FILE           saves what the window shows as an image (PNG by name)
+#   e2e_wait_file FILE BYTES [SECONDS]
+#                                     waits until FILE exists with exactly BYTES bytes (a
+#                                     screenshot written whole)
 #   e2e_wait_exit [SECONDS]           waits for the program to end; its exit status is then
 #                                     in e2e_status (call it directly, not in $(...))
 #   e2e_fail MESSAGE                  ends the case as failed
@@ -193,6 +196,15 @@ e2e_quit_with_escape() {
 
 e2e_client_size() {
     xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
+}
+
+e2e_wait_file() {
+    local file=$1 bytes=$2 seconds=${3:-20} step
+    for step in $(seq $((seconds * 10))); do
+        [ -s "$file" ] && [ "$(stat -c %s "$file")" = "$bytes" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "$file was not written with $bytes bytes within $seconds s (found: $(ls "$e2e_work"))"
 }
 
 e2e_capture() {

@@ -22,15 +22,6 @@ chroma() {
         -separate +channel -format '%[fx:mean]' info:
 }
 
-wait_for_file() {
-    local step
-    for step in $(seq 200); do
-        [ -s "$1" ] && [ "$(stat -c %s "$1")" = "$screenshot_size" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "$1 was not written with $screenshot_size bytes (found: $(ls "$e2e_work"))"
-}
-
 # The sphere (radius 2 at the origin) hides the wall up to 103 pixels from the centre and
 # shades it up to 131: the patches lie in that ring, left, right, below and above the sphere.
 ring_brightness() {
@@ -46,9 +37,9 @@ ring_brightness() {
 shot=0
 screenshot_after() {
     e2e_press "$window" "$@" F
-    wait_for_file "$e2e_work/$(printf 'screen%02d.raw' $shot)"
+    e2e_wait_file "$e2e_work/$(printf 'screen%02d.raw' $shot)" "$screenshot_size"
     e2e_press "$window" F
-    wait_for_file "$e2e_work/$(printf 'screen%02d.raw' $((shot + 1)))"
+    e2e_wait_file "$e2e_work/$(printf 'screen%02d.raw' $((shot + 1)))" "$screenshot_size"
     shown=$e2e_work/$(printf 'screen%02d.raw' $((shot + 1)))
     shot=$((shot + 2))
 }

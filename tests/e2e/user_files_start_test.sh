@@ -22,11 +22,7 @@ others=$(e2e_windows | awk -F '\t' '$2 != "Lumevra"' | grep -v -e '^$' || true)
 [ -z "$others" ] || e2e_fail "a box appeared: $others"
 
 e2e_press "$window" F
-for step in $(seq 50); do
-    [ "$(stat -c %s "$e2e_work/screen00.raw" 2>/dev/null)" = $((3 * 800 * 600)) ] && break
-    sleep 0.1
-done
-[ -s "$e2e_work/screen00.raw" ] || e2e_fail "F wrote no screenshot"
+e2e_wait_file "$e2e_work/screen00.raw" $((3 * 800 * 600))
 region() {
     convert -size 800x600 -depth 8 "rgb:$e2e_work/screen00.raw" -crop 100x100+150+250 +repage \
         -format "%[fx:$1]" info:

@@ -388,10 +388,11 @@ TEST_F(TextureLoader, DirectoryNamedLikeAJpegIsAnUnreadableImage) {
     EXPECT_NE(printed.find("x.jpg: is a directory)"), std::string::npos) << printed;
 }
 
+// The folder may be given with a trailing slash; the paths have one slash either way.
 TEST_F(TextureLoader, NamesAreLookedUpInTheDataFolderSet) {
     std::filesystem::create_directory("pictures");
     writeFileBytes("pictures/a.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
-    setDataFolder("pictures");
+    setDataFolder("pictures/");
 
     EXPECT_EQ(loadTexture("a.bmp", &texture), 1);
     EXPECT_EQ(loadTexture("b.bmp", &texture), 0);
@@ -493,19 +494,6 @@ TEST_F(TextureLoader, ModelTextureNamedTheWindowsWayLoadsAndAMissingOneKeepsItsM
 }
 
 }  // namespace
-
-TEST_F(TextureLoader, NamesAreLookedUpInTheChosenDataFolder) {
-    std::filesystem::create_directory("mine");
-    writeFileBytes("mine/a.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
-    setDataFolder("mine/");
-
-    EXPECT_EQ(loadTexture("a.bmp", &texture), 1);
-    EXPECT_EQ(loadTexture("gone.bmp", &texture), 0);
-    setDataFolder("data");
-
-    ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(platform.boxes[0].caption, "mine/gone.bmp");
-}
 
 // A user's path is dispatched by what the file holds, then by the last dot of its file name,
 // whatever its folders hold; a file that is neither is refused with the load-failure box.
