@@ -99,6 +99,17 @@ ImageKind kindBySignature(const std::string& path) {
     return ImageKind::none;
 }
 
+// A user's file may sit in a folder with dots in its name and have dots in its own name, so
+// its extension is what follows the last dot of its last path component.
+ImageKind kindByFileName(const char* path) {
+    const char* name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    const char* dot = std::strrchr(name, '.');
+    char extension[8];
+    findExtension(dot ? dot : "", dot ? std::strlen(dot) : 0, extension);
+    return kindByExtension(extension);
+}
+
 enum class Shape { asStored, square };
 
 int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
@@ -284,19 +295,20 @@ int loadModelTexture(const char* name, GLuint* out) {
     return loadTexture(resolveTextureName(name).c_str(), out);
 }
 
-// A user's file may sit in a folder with dots in its name and have dots in its own name, so
-// its extension is what follows the last dot of its last path component. The user asked for
-// this very file, so one that is no image is not passed over in silence. It is the slide, so
-// it gets the slide's shape.
+bool hasImageSignature(const std::string& path) {
+    return kindBySignature(path) != ImageKind::none;
+}
+
+bool hasImageExtension(const std::string& path) {
+    return kindByFileName(path.c_str()) != ImageKind::none;
+}
+
+// The user asked for this very file, so one that is no image is not passed over in silence.
+// It is the slide, so it gets the slide's shape.
 int loadTextureFile(const char* path, GLuint* out) {
     if (!path) return 0;
-    const char* name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    const char* dot = std::strrchr(name, '.');
-    char extension[8];
-    findExtension(dot ? dot : "", dot ? std::strlen(dot) : 0, extension);
     ImageKind kind = kindBySignature(path);
-    if (kind == ImageKind::none) kind = kindByExtension(extension);
+    if (kind == ImageKind::none) kind = kindByFileName(path);
     if (kind == ImageKind::none) {
         showImageLoadFailure(path, "not a BMP, JPEG or PNG image");
         return 0;
@@ -310,8 +322,4 @@ int loadJpegTexture(const char* path, GLuint* out) {
 
 int loadBmpTexture(const char* path, GLuint* out) {
     return loadWith(readBmpImage, path, out);
-}
-
-int loadPngTexture(const char* path, GLuint* out) {
-    return loadWith(readPngImage, path, out);
 }

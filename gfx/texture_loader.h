@@ -40,9 +40,12 @@ int loadModelTexture(const char* name, GLuint* out);
 // The same for the user's slide, a file anywhere named by its path: by its signature, then by
 // the extension of its file name; a file that is no image shows the load-failure box.
 int loadTextureFile(const char* path, GLuint* out);
+// What loadTextureFile goes by: a BMP, JPEG or PNG signature at the file's start, or else the
+// extension of the file's name (bmp, jpg, jpeg or png, any case).
+bool hasImageSignature(const std::string& path);
+bool hasImageExtension(const std::string& path);
 int loadJpegTexture(const char* path, GLuint* out);
 int loadBmpTexture(const char* path, GLuint* out);
-int loadPngTexture(const char* path, GLuint* out);
 
 // A texture name as a model written on another system gives it, turned into a name of a file in
 // the data folder: the name as written when that file exists, else its last path component

@@ -18,18 +18,7 @@
 
 namespace {
 
-constexpr std::size_t signatureBytes = 4;  // the longest signature looked for, PNG's
-
-std::string lowerCaseExtension(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension;
-}
+constexpr std::size_t signatureBytes = 2;  // the 3DS primary chunk's id
 
 std::string fileName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -87,11 +76,8 @@ bool readerRefused(UserFileKind kind, const std::string& path) {
 }  // namespace
 
 UserFileKind userFileKind(const std::string& path) {
-    std::string bytes = firstBytes(path);
-    if (startsWith(bytes, "BM", 2) || startsWith(bytes, "\xff\xd8\xff", 3) ||
-        startsWith(bytes, "\x89PNG", 4))
-        return UserFileKind::image;
-    // Images have the signatures above; a model is known by its start, or else by its name.
+    if (hasImageSignature(path)) return UserFileKind::image;
+    // Images have their signatures; a model is known by its start, or else by its name.
     if (std::optional<ModelKind> kind = modelKindOf(path)) {
         switch (*kind) {
             case ModelKind::model3ds:
@@ -102,10 +88,7 @@ UserFileKind userFileKind(const std::string& path) {
                 return UserFileKind::modelObj;
         }
     }
-    std::string extension = lowerCaseExtension(path);
-    if (extension == "bmp" || extension == "jpg" || extension == "jpeg" || extension == "png")
-        return UserFileKind::image;
-    return UserFileKind::unknown;
+    return hasImageExtension(path) ? UserFileKind::image : UserFileKind::unknown;
 }
 
 std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
