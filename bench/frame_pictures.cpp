@@ -33,17 +33,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_pictures: the shipped data did not load\n");
         return 1;
     }
+    // The help panel in both languages, every other case in English.
     for (bool wireframe : {false, true})
-        for (const FrameCase& c : frameCases) {
-            scene.enterCase(c, wireframe);
-            for (int i = 0; i <= warmUpFrames; ++i) scene.frame();
-            std::string name =
-                std::string(argv[1]) + "/" + (wireframe ? "wire-" : "fill-") + c.name + ".ppm";
-            if (!writePpm(name, scene.picture())) {
-                std::fprintf(stderr, "frame_pictures: cannot write %s\n", name.c_str());
-                return 1;
+        for (const FrameCase& c : frameCases)
+            for (bool english : {true, false}) {
+                if (!english && !c.help) continue;
+                scene.enterCase(c, wireframe, english);
+                for (int i = 0; i <= warmUpFrames; ++i) scene.frame();
+                std::string name = std::string(argv[1]) + "/" + (wireframe ? "wire-" : "fill-") +
+                                   c.name + (english ? "" : " (Slovak)") + ".ppm";
+                if (!writePpm(name, scene.picture())) {
+                    std::fprintf(stderr, "frame_pictures: cannot write %s\n", name.c_str());
+                    return 1;
+                }
+                scene.leaveCase();
             }
-            scene.leaveCase();
-        }
     return 0;
 }

@@ -18,8 +18,6 @@ constexpr int glyphSide = 16;        // text-screen units
 constexpr float penStep = 11.0f;     // text-screen units from one glyph to the next
 constexpr float rowStep = 16.0f;
 constexpr float topRowBottom = 584.0f;  // row 0 spans y = 584 to 600
-constexpr double screenWidth = 800.0;
-constexpr double screenHeight = 600.0;
 
 // Glyph g's texture coordinates: the cell's left and right edge, and its bottom and top edge
 // with the sheet's rows counted from its top. The glyph lists and the string quads both take
@@ -36,6 +34,15 @@ GlyphCell glyphCell(int g) {
 }
 
 }  // namespace
+
+TextBox stringBox(int column, int row, std::size_t length, float scaleX, float scaleY) {
+    const float left = penStep * static_cast<float>(column);
+    const float bottom = topRowBottom - rowStep * static_cast<float>(row);
+    if (length == 0) return {left, bottom, left, bottom};
+    const float lastPen = left + penStep * scaleX * static_cast<float>(length - 1);
+    return {left, bottom, lastPen + static_cast<float>(glyphSide) * scaleX,
+            bottom + static_cast<float>(glyphSide) * scaleY};
+}
 
 BitmapFont::BitmapFont(const char* path, int& failureFlag) {
     if (!loadFontTexture(path)) {
@@ -106,7 +113,7 @@ void BitmapFont::beginText() {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, screenWidth, 0.0, screenHeight, -1.0, 1.0);
+    glOrtho(0.0, textScreenWidth, 0.0, textScreenHeight, -1.0, 1.0);
     glGetFloatv(GL_PROJECTION_MATRIX, textProjection);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();

@@ -4,6 +4,22 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
+
+// The text screen the font draws in, stretched over the whole viewport: x from 0 to 800 and y
+// from 0 to 600, whatever the window's size.
+inline constexpr float textScreenWidth = 800.0f;
+inline constexpr float textScreenHeight = 600.0f;
+
+// A rectangle of the text screen, in its units.
+struct TextBox {
+    float left, bottom, right, top;
+};
+
+// The rectangle the glyph squares of a `length`-byte string cover when it is printed from
+// `column` and `row` with the given scales (1 for print).
+TextBox stringBox(int column, int row, std::size_t length, float scaleX, float scaleY);
+
 class BitmapFont {
   public:
     // Loads the sheet at `path` (a full path) and builds the glyph lists. failureFlag becomes

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "core/input_state.h"
 #include "core/settings.h"
@@ -121,12 +122,9 @@ void Scene::drawText() {
     font->endText();
 }
 
-void Scene::drawHelp() const {
-    drawHelpBand();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);  // the text blend
-    glEnable(GL_TEXTURE_2D);
-
+// The help's lines in text mode, each in its set and colour, with the text blend and the
+// font's texture.
+void Scene::drawHelpLines() const {
     const bool english = settings.english;
     for (const HelpLine& line : helpLines) {
         const char* text = english ? line.english : line.slovak;
@@ -139,4 +137,44 @@ void Scene::drawHelp() const {
         }
         if (line.row == creditRow) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
+}
+
+// Some nine hundred glyphs do not change while H is held, so their picture is taken once,
+// before the first frame with H down, and again after the window's size or the language
+// changes (the layer's content number is the language). The frame lays the picture over the
+// band in one draw; see TextLayer for why the pixels are the glyphs' own.
+void Scene::prepareHelp() {
+    if (!inputState.down(keyH)) return;
+    const int language = settings.english ? 1 : 0;
+    if (helpLayer.holds(viewportWidth, viewportHeight, language)) return;
+    std::vector<TextBox> boxes;
+    for (const HelpLine& line : helpLines) {
+        const char* text = settings.english ? line.english : line.slovak;
+        boxes.push_back(
+            stringBox(line.column, line.row, std::strlen(text), widthScale(line, text), 1.0f));
+    }
+    helpLayer.capture(viewportWidth, viewportHeight, language, boxes, [&] {
+        // The state the lines meet in drawHelp, whatever the last frame left on.
+        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+        glDisable(GL_LIGHTING);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        font->beginText();
+        glEnable(GL_TEXTURE_2D);
+        drawHelpLines();
+        font->endText();
+        glPopAttrib();
+    });
+}
+
+void Scene::drawHelp() const {
+    drawHelpBand();
+    if (helpLayer.holds(viewportWidth, viewportHeight, settings.english ? 1 : 0)) {
+        helpLayer.draw();
+        return;
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);  // the text blend
+    glEnable(GL_TEXTURE_2D);
+    drawHelpLines();
 }

@@ -164,6 +164,7 @@ void Scene::runFrame() {
     changeGlassDistance(glassDistance, frameRate);
     toggleDisplayModes(wireframe, lightingOn);
     toggleProjectorDisplays(shadowOn, frustumShown);
+    prepareHelp();
 
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

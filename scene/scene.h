@@ -12,6 +12,7 @@
 #include "camera/camera.h"
 #include "core/vector.h"
 #include "gfx/bitmap_font.h"
+#include "gfx/text_layer.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
 #include "scene/model_state.h"
@@ -62,6 +63,7 @@ class Scene : public SceneRecord {
     bool frustumShown = false;  // V: the frustum's four edges are drawn
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
+    TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
 
   private:
     void testEdgeClamping();
@@ -81,6 +83,8 @@ class Scene : public SceneRecord {
     void drawPaneAndSprite() const;
     void drawFrustumEdges() const;
 
-    void drawText();  // the two HUD numbers and, while H is held, the help panel
+    void prepareHelp();  // before the frame: the help's picture, when H is held and it is stale
+    void drawText();     // the two HUD numbers and, while H is held, the help panel
     void drawHelp() const;
+    void drawHelpLines() const;
 };

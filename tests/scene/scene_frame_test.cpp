@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "core/virtual_keys.h"
+#include "gfx/gl_state.h"
 #include "gfx/texture_loader.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -416,6 +417,20 @@ TEST_F(SceneTest, CtrlLWhileHIsHeldSwitchesTheVisiblePanelAtOnce) {
     EXPECT_GT(change.count, 1000);
     EXPECT_GE(change.bottom, 120);
     EXPECT_LE(change.top, 555);
+}
+
+// The help's lines are kept as a picture of the window's pixels, so a new window size takes
+// it again; so does the other language (above).
+TEST_F(SceneTest, AResizeWhileHIsHeldTakesTheHelpsPictureAgainAtTheNewSize) {
+    modelIndex = noModel;
+    inputState.keys['H'] = 1;
+    frame();
+    EXPECT_TRUE(scene->helpLayer.holds(screenWidth, screenHeight, 1));
+    platform.resizeClient(640, 480);
+    resize(*scene, 640, 480);
+    frame();
+    EXPECT_TRUE(scene->helpLayer.holds(640, 480, 1));
+    EXPECT_FALSE(scene->helpLayer.holds(screenWidth, screenHeight, 1));
 }
 
 TEST_F(SceneTest, AllNineModelsDrawSomethingDifferent) {
