@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "gfx/texture_loader.h"
+
 namespace {
 
 int powerOfTwoAtLeast(int n) {
@@ -101,13 +103,8 @@ bool TextLayer::capture(int width, int height, int content, const std::vector<Te
 
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
     // Texel centres fall on pixel centres, so the nearest texel is the pixel itself.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    texture = newBoundTexture(GL_NEAREST, GL_NEAREST, GL_CLAMP);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, side, rows, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, bottomRow, width, topRow - bottomRow);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));

@@ -119,13 +119,8 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
         return 0;
     }
     if (shape == Shape::square) padToSquare(*image);
-    glGenTextures(1, out);
-    glBindTexture(GL_TEXTURE_2D, *out);
-    GLint wrap = edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    *out = newBoundTexture(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR,
+                           edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
     {
         TightRowAlignment tightRows;
         scaleToPowerOfTwo(*image);
@@ -202,6 +197,17 @@ std::string findIgnoringCase(const std::string& name) {
 }
 
 }  // namespace
+
+GLuint newBoundTexture(GLint minFilter, GLint magFilter, GLint wrap) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    return name;
+}
 
 std::string resolveTextureName(const std::string& name) {
     if (name.empty() || fileExists(name)) return name;

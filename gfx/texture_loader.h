@@ -74,6 +74,9 @@ std::unique_ptr<TextureImage> decodeImageFile(const char* path, ImageDecoder dec
 // Centres the image on a black square of its longer side; a square image stays as it is.
 void padToSquare(TextureImage& image);
 
+// A new texture object, bound, sampled with these filters and this wrap on both axes.
+GLuint newBoundTexture(GLint minFilter, GLint magFilter, GLint wrap);
+
 // The box every image loader shows when a reader gives no image, titled with the path; its
 // line on standard error adds the absolute path and the reason.
 void showImageLoadFailure(const char* path, const std::string& reason = {});

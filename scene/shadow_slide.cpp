@@ -22,20 +22,10 @@ constexpr int shadowSlideSide = 256;
 
 // Plain clamping with linear filtering blends the edge texels with the black border colour,
 // which serves as well where edge clamping is not offered.
-void setClampedLinear() {
-    GLint wrap = edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-}
-
 GLuint makeBlackTexture(int side) {
     std::vector<GLubyte> black(4 * static_cast<std::size_t>(side) * side);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    setClampedLinear();
+    GLuint name =
+        newBoundTexture(GL_LINEAR, GL_LINEAR, edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, black.data());
     return name;
 }
