@@ -1,16 +1,15 @@
 // Loading generated DXF files of 25,000 to 200,000 faces: the time per face should stay the
 // same as the files grow. Where the assimp command is installed, its raw import of the same
-// files ("assimp info FILE -r", which takes its options after the file) is timed beside ours,
-// process start included.
+// files is timed beside ours.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/load_timing.h"
 #include "core/load_failed.h"
 #include "models/dxf_model.h"
 #include "tests/support/test_platform.h"
@@ -58,25 +57,12 @@ void loadDxf(benchmark::State& state) {
         benchmark::DoNotOptimize(model.layers[0].faces.data());
     }
     if (loadFailed || !platform.boxes.empty()) state.SkipWithError("the generated file failed");
-    state.SetComplexityN(faces);
-    state.counters["per_face"] = benchmark::Counter(
-        static_cast<double>(faces),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countPerFace(state, faces);
 }
 
 void assimpInfo(benchmark::State& state) {
-    if (std::system("command -v assimp >/dev/null 2>&1") != 0) {
-        state.SkipWithError("assimp is not installed");
-        return;
-    }
     int faces = static_cast<int>(state.range(0));
-    std::string command = "assimp info '" + generatedFile(faces) + "' -r >/dev/null 2>&1";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("assimp failed");
-    state.SetComplexityN(faces);
-    state.counters["per_face"] = benchmark::Counter(
-        static_cast<double>(faces),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    timeAssimpImport(state, generatedFile(faces), faces);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Loading generated 3DS files from disk, the whole construction (reading, normals, GL
 // enables): a file of many objects each naming one of as many materials, and a file of one
 // mesh of up to 65,535 vertices. Both times should grow with the size of the file, not with
-// the product of its objects and materials.
+// the product of its objects and materials. Where the assimp command is installed, its raw
+// import of the one-mesh files is timed beside ours.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/load_timing.h"
 #include "models/model_3ds.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
@@ -34,8 +37,9 @@ std::vector<std::uint8_t> manyObjectsAndMaterials(int count) {
     return encodeModel3ds(meshes, materials);
 }
 
-// A waving grid of about `vertices` vertices (at most 65,535, the 3DS limit of a list), two
-// triangles a cell, with a texture coordinate per vertex.
+// A waving grid of about `vertices` vertices (at most 65,535, the 3DS limit of a list), one
+// triangle a cell so that the face list keeps to the same limit, with a texture coordinate
+// per vertex.
 std::vector<std::uint8_t> oneLargeMesh(int vertices) {
     int side = static_cast<int>(std::sqrt(static_cast<double>(vertices)));
     Mesh3dsSpec mesh{"grid", {}, {}, {}, ""};
@@ -50,12 +54,17 @@ std::vector<std::uint8_t> oneLargeMesh(int vertices) {
             auto right = static_cast<std::uint16_t>(corner + 1);
             auto up = static_cast<std::uint16_t>(corner + side);
             mesh.faces.push_back({corner, right, static_cast<std::uint16_t>(up + 1)});
-            mesh.faces.push_back({corner, static_cast<std::uint16_t>(up + 1), up});
         }
     return encodeModel3ds({mesh}, {});
 }
 
-void loadFile(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+// Triangles in the grid oneLargeMesh makes of about `vertices` vertices.
+long gridFaces(int vertices) {
+    long side = static_cast<long>(std::sqrt(static_cast<double>(vertices)));
+    return (side - 1) * (side - 1);
+}
+
+void loadFile(benchmark::State& state, const std::vector<std::uint8_t>& bytes, long faces) {
     TestPlatform platform;
     platform.makeOffscreenContext(1, 1);
     TemporaryDirectory directory("lumevra-bench-3ds-");
@@ -64,16 +73,26 @@ void loadFile(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
         Model3ds model("model.3ds");
         benchmark::DoNotOptimize(model.objects.data());
     }
-    state.SetComplexityN(state.range(0));
+    countPerFace(state, faces);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 void loadManyObjectsAndMaterials(benchmark::State& state) {
-    loadFile(state, manyObjectsAndMaterials(static_cast<int>(state.range(0))));
+    int count = static_cast<int>(state.range(0));
+    loadFile(state, manyObjectsAndMaterials(count), count);  // one triangle an object
 }
 
 void loadOneLargeMesh(benchmark::State& state) {
-    loadFile(state, oneLargeMesh(static_cast<int>(state.range(0))));
+    int vertices = static_cast<int>(state.range(0));
+    loadFile(state, oneLargeMesh(vertices), gridFaces(vertices));
+}
+
+void assimpOneLargeMesh(benchmark::State& state) {
+    int vertices = static_cast<int>(state.range(0));
+    TemporaryDirectory directory("lumevra-bench-3ds-");
+    writeFileBytes("model.3ds", oneLargeMesh(vertices));
+    std::string path = (std::filesystem::current_path() / "model.3ds").string();
+    timeAssimpImport(state, path, gridFaces(vertices));
 }
 
 }  // namespace
@@ -91,4 +110,12 @@ BENCHMARK(loadOneLargeMesh)
     ->Arg(16384)
     ->Arg(65535)
     ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(assimpOneLargeMesh)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
     ->Complexity(benchmark::oN);

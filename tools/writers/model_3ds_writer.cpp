@@ -2,6 +2,8 @@
 #include "tools/writers/model_3ds_writer.h"
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 
 #include "models/chunks_3ds.h"
 #include "tools/writers/little_endian.h"
@@ -20,13 +22,23 @@ void encodeInto(const Chunk3ds& chunk, std::vector<std::uint8_t>& out) {
     for (int i = 0; i < 4; ++i) out[start + 2 + i] = static_cast<std::uint8_t>(length >> (8 * i));
 }
 
+// A list's count is 16 bits in the file: a longer list cannot be written, and a count cut to
+// 16 bits would leave the rest of the list in the chunk as data no reader expects.
+std::uint16_t listCount(std::size_t entries) {
+    if (entries > 0xFFFF) {
+        std::fprintf(stderr, "3DS writer: a list of %zu entries is longer than 65535\n", entries);
+        std::abort();
+    }
+    return static_cast<std::uint16_t>(entries);
+}
+
 Chunk3ds faceListChunk(const Mesh3dsSpec& mesh) {
     Chunk3ds faces(faceListId);
-    faces.u16(static_cast<std::uint16_t>(mesh.faces.size()));
+    faces.u16(listCount(mesh.faces.size()));
     for (const auto& face : mesh.faces) faces.u16(face[0]).u16(face[1]).u16(face[2]).u16(0);
     if (!mesh.material.empty()) {
         Chunk3ds group(faceMaterialId);
-        group.text(mesh.material).u16(static_cast<std::uint16_t>(mesh.faces.size()));
+        group.text(mesh.material).u16(listCount(mesh.faces.size()));
         for (size_t i = 0; i < mesh.faces.size(); ++i) group.u16(static_cast<std::uint16_t>(i));
         faces.add(group);
     }
@@ -93,14 +105,14 @@ Chunk3ds materialChunk3ds(const Material3dsSpec& material) {
 
 Chunk3ds meshObjectChunk3ds(const Mesh3dsSpec& mesh) {
     Chunk3ds vertices(vertexListId);
-    vertices.u16(static_cast<std::uint16_t>(mesh.vertices.size()));
+    vertices.u16(listCount(mesh.vertices.size()));
     for (const Vector3& v : mesh.vertices) vertices.f32(v.x).f32(v.y).f32(v.z);
 
     Chunk3ds triangles(triangleMeshId);
     triangles.add(vertices).add(faceListChunk(mesh));
     if (!mesh.texCoords.empty()) {
         Chunk3ds mapping(mappingListId);
-        mapping.u16(static_cast<std::uint16_t>(mesh.texCoords.size()));
+        mapping.u16(listCount(mesh.texCoords.size()));
         for (const Vector2& t : mesh.texCoords) mapping.f32(t.u).f32(t.v);
         triangles.add(mapping);
     }
