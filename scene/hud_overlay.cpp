@@ -89,6 +89,11 @@ float widthScale(const HelpLine& line, const char* text) {
     return width > room ? room / width : 1.0f;
 }
 
+// The help layer's content number: the language its picture was taken in.
+int helpLanguage() {
+    return settings.english ? 1 : 0;
+}
+
 // The band behind the panel, in the text screen: from the top of the title's row to half a
 // row below the last line.
 void drawHelpBand() {
@@ -141,19 +146,18 @@ void Scene::drawHelpLines() const {
 
 // Some nine hundred glyphs do not change while H is held, so their picture is taken once,
 // before the first frame with H down, and again after the window's size or the language
-// changes (the layer's content number is the language). The frame lays the picture over the
-// band in one draw; see TextLayer for why the pixels are the glyphs' own.
+// changes. The frame lays the picture over the band in one draw; see TextLayer for why the
+// pixels are the glyphs' own.
 void Scene::prepareHelp() {
     if (!inputState.down(keyH)) return;
-    const int language = settings.english ? 1 : 0;
-    if (helpLayer.holds(viewportWidth, viewportHeight, language)) return;
+    if (helpLayer.holds(viewportWidth, viewportHeight, helpLanguage())) return;
     std::vector<TextBox> boxes;
     for (const HelpLine& line : helpLines) {
         const char* text = settings.english ? line.english : line.slovak;
         boxes.push_back(
             stringBox(line.column, line.row, std::strlen(text), widthScale(line, text), 1.0f));
     }
-    helpLayer.capture(viewportWidth, viewportHeight, language, boxes, [&] {
+    helpLayer.capture(viewportWidth, viewportHeight, helpLanguage(), boxes, [&] {
         // The state the lines meet in drawHelp, whatever the last frame left on.
         glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
         glDisable(GL_LIGHTING);
@@ -169,7 +173,7 @@ void Scene::prepareHelp() {
 
 void Scene::drawHelp() const {
     drawHelpBand();
-    if (helpLayer.holds(viewportWidth, viewportHeight, settings.english ? 1 : 0)) {
+    if (helpLayer.holds(viewportWidth, viewportHeight, helpLanguage())) {
         helpLayer.draw();
         return;
     }
