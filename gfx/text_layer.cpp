@@ -101,13 +101,12 @@ bool TextLayer::capture(int width, int height, int content, const std::vector<Te
     glGetFloatv(GL_CURRENT_COLOR, colourAfter);
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoordAfter);
 
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const GLuint bound = boundTexture();
     // Texel centres fall on pixel centres, so the nearest texel is the pixel itself.
     texture = newBoundTexture(GL_NEAREST, GL_NEAREST, GL_CLAMP);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, side, rows, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, bottomRow, width, topRow - bottomRow);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glBindTexture(GL_TEXTURE_2D, bound);
 
     windowWidth = width;
     windowHeight = height;
@@ -123,8 +122,7 @@ bool TextLayer::capture(int width, int height, int content, const std::vector<Te
 // corner, and every texture coordinate on the matching texel corner.
 void TextLayer::draw() const {
     if (texture == 0) return;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const GLuint bound = boundTexture();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -158,7 +156,7 @@ void TextLayer::draw() const {
     glColor4fv(colourAfter);
     glTexCoord4fv(texCoordAfter);
 
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glBindTexture(GL_TEXTURE_2D, bound);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -209,6 +209,12 @@ GLuint newBoundTexture(GLint minFilter, GLint magFilter, GLint wrap) {
     return name;
 }
 
+GLuint boundTexture() {
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return static_cast<GLuint>(name);
+}
+
 std::string resolveTextureName(const std::string& name) {
     if (name.empty() || fileExists(name)) return name;
     std::string lastComponent = name.substr(name.find_last_of("/\\") + 1);

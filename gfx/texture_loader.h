@@ -76,6 +76,8 @@ void padToSquare(TextureImage& image);
 
 // A new texture object, bound, sampled with these filters and this wrap on both axes.
 GLuint newBoundTexture(GLint minFilter, GLint magFilter, GLint wrap);
+// The texture bound to GL_TEXTURE_2D now; 0 for none.
+GLuint boundTexture();
 
 // The box every image loader shows when a reader gives no image, titled with the path; its
 // line on standard error adds the absolute path and the reason.

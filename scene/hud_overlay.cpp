@@ -89,6 +89,11 @@ float widthScale(const HelpLine& line, const char* text) {
     return width > room ? room / width : 1.0f;
 }
 
+// A help line's text in the language of the settings.
+const char* lineText(const HelpLine& line) {
+    return settings.english ? line.english : line.slovak;
+}
+
 // The help layer's content number: the language its picture was taken in.
 int helpLanguage() {
     return settings.english ? 1 : 0;
@@ -130,9 +135,8 @@ void Scene::drawText() {
 // The help's lines in text mode, each in its set and colour, with the text blend and the
 // font's texture.
 void Scene::drawHelpLines() const {
-    const bool english = settings.english;
     for (const HelpLine& line : helpLines) {
-        const char* text = english ? line.english : line.slovak;
+        const char* text = lineText(line);
         if (line.row == creditRow) glColor4f(0.9f, 0.9f, 1.0f, 1.0f);
         float scale = widthScale(line, text);
         if (scale < 1.0f) {
@@ -153,7 +157,7 @@ void Scene::prepareHelp() {
     if (helpLayer.holds(viewportWidth, viewportHeight, helpLanguage())) return;
     std::vector<TextBox> boxes;
     for (const HelpLine& line : helpLines) {
-        const char* text = settings.english ? line.english : line.slovak;
+        const char* text = lineText(line);
         boxes.push_back(
             stringBox(line.column, line.row, std::strlen(text), widthScale(line, text), 1.0f));
     }

@@ -14,16 +14,10 @@ window=$(e2e_wait_ready) || exit 1
 
 screenshot_size=$((3 * 800 * 600))
 
-# Mean of a channel statistic over a region of a screenshot, as a number from 0 to 1.
-region_mean() {
-    local file=$1 region=$2 expression=$3
-    convert -size 800x600 -depth 8 "rgb:$file" -crop "$region" +repage -format "%[fx:$expression]" info:
-}
-
 e2e_press "$window" F
 e2e_wait_file "$e2e_work/screen00.raw" "$screenshot_size"
 # The stained glass is saturated colour; the grey stone around it is not.
-saturation=$(region_mean "$e2e_work/screen00.raw" 300x200+250+200 'mean.saturation')
+saturation=$(e2e_region_mean "$e2e_work/screen00.raw" 300x200+250+200 'mean.saturation')
 awk -v s="$saturation" 'BEGIN { exit !(s > 0.3) }' ||
     e2e_fail "no stained-glass colours near the centre (mean saturation $saturation)"
 
@@ -35,7 +29,7 @@ kill -0 "$e2e_program_pid" 2>/dev/null || e2e_fail "the program ended while walk
 e2e_press "$window" p F
 e2e_wait_file "$e2e_work/screen01.raw" "$screenshot_size"
 # In wireframe only the edges are drawn over the black clear colour.
-brightness=$(region_mean "$e2e_work/screen01.raw" 800x560+0+40 'mean')
+brightness=$(e2e_region_mean "$e2e_work/screen01.raw" 800x560+0+40 'mean')
 awk -v b="$brightness" 'BEGIN { exit !(b < 0.2) }' ||
     e2e_fail "the frame after P is not a wireframe (mean brightness $brightness)"
 e2e_press "$window" p

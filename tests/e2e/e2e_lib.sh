@@ -207,6 +207,13 @@ e2e_wait_file() {
     e2e_fail "$file was not written with $bytes bytes within $seconds s (found: $(ls "$e2e_work"))"
 }
 
+# A statistic of a region of an 800 x 600 raw RGB screenshot, as the fx expression gives it
+# (mean: the mean brightness, from 0 to 1).
+e2e_region_mean() {
+    local file=$1 region=$2 expression=$3
+    convert -size 800x600 -depth 8 "rgb:$file" -crop "$region" +repage -format "%[fx:$expression]" info:
+}
+
 e2e_capture() {
     timeout 30 import -window "$1" "$2" || e2e_fail "could not capture window $1"
 }

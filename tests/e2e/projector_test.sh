@@ -12,9 +12,7 @@ window=$(e2e_wait_ready) || exit 1
 
 screenshot_size=$((3 * 800 * 600))
 
-brightness() {
-    convert -size 800x600 -depth 8 "rgb:$1" -crop "$2" +repage -format '%[fx:mean]' info:
-}
+brightness() { e2e_region_mean "$1" "$2" mean; }
 
 # Mean chroma of a region, 0 to 1: the stone is nearly grey (about 0.06), the glass is not.
 chroma() {

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gfx/texture_loader.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -206,7 +207,6 @@ TEST_F(TextLayerTest, DrawingLeavesTheStateAsTheGlyphsLeftIt) {
     auto state = [](auto draw) {
         std::array<GLfloat, 4> colour{}, texCoord{};
         std::array<GLfloat, 16> projection{}, modelview{};
-        GLint bound = 0;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, 10, 0, 10, -1, 1);
@@ -218,8 +218,7 @@ TEST_F(TextLayerTest, DrawingLeavesTheStateAsTheGlyphsLeftIt) {
         glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord.data());
         glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        return std::make_tuple(colour, texCoord, projection, modelview, bound);
+        return std::make_tuple(colour, texCoord, projection, modelview, boundTexture());
     };
     auto glyphs = state([&] { drawLines(); });
     auto laid = state([&] { layer.draw(); });

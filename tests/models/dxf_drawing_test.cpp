@@ -1,6 +1,7 @@
 // Drawing a DXF model in the three drawing modes, checked on the pixels of an offscreen buffer.
 #include <GL/gl.h>
 
+#include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "tests/models/dxf_fixture.h"
 
@@ -50,12 +51,6 @@ class DxfDrawingTest : public DxfTest {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, pixel);
         glEnable(GL_TEXTURE_2D);
-    }
-
-    GLuint boundTexture() const {
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        return static_cast<GLuint>(bound);
     }
 
     // The centres of the four quarters of the left and of the right face.

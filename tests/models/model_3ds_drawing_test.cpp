@@ -4,6 +4,7 @@
 // shows its colour unchanged).
 #include <gtest/gtest.h>
 
+#include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "tests/models/model_3ds_fixture.h"
 #include "tools/writers/bmp_writer.h"
@@ -31,12 +32,6 @@ std::vector<std::uint8_t> quadrantImage() {
             rgb.insert(rgb.end(), c.begin(), c.end());
         }
     return rgb;
-}
-
-GLuint boundTexture() {
-    GLint name = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
-    return static_cast<GLuint>(name);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/load_failed.h"
 #include "core/load_progress.h"
+#include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "models/obj_model.h"
 #include "tests/support/temporary_directory.h"
@@ -45,12 +46,6 @@ std::string normalsOf(const ObjPart& part) {
     std::string all;
     for (const Vector3& n : part.normals) all += text(n);
     return all;
-}
-
-GLuint boundTexture() {
-    GLint name = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
-    return static_cast<GLuint>(name);
 }
 
 }  // namespace
