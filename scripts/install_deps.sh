@@ -34,7 +34,7 @@ cmd:xauth xauth
 cmd:xdotool xdotool
 cmd:xwininfo x11-utils
 cmd:assimp assimp-utils
-cmd:convert imagemagick
+cmd:import imagemagick
 "
 
 case "${1:-build}" in
