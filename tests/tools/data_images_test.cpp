@@ -47,6 +47,10 @@ const ImageCase images[] = {
     {"data/porcelain.jpg", 256},
 };
 
+// The slides ] and [ cast besides stained.bmp.
+const char* const folderSlides[] = {"data/slides/grid.bmp", "data/slides/numbered_squares.bmp",
+                                    "data/slides/rose_window.bmp"};
+
 TEST(ShippedImages, EachImageReadsBackAtItsSize) {
     for (const ImageCase& c : images) {
         std::unique_ptr<TextureImage> image = readImage(c.path);
@@ -151,6 +155,33 @@ TEST(RoseWindow, WindowIsFilledWithSaturatedGlassOfTheFiveColours) {
     // The rest is lead.
     EXPECT_GT(saturated, window / 2);
     for (const Glass& g : glass) EXPECT_GT(g.pixels, window / 50) << g.name;
+}
+
+// The slides of data/slides/ are drawn inside a black margin of 6 % of the side (the rose
+// window inside its circle), and fill what lies within it but for lead and dark lines.
+TEST(Slides, EachSlideHasABlackMarginAndADrawingInsideIt) {
+    for (const char* path : folderSlides) {
+        std::unique_ptr<TextureImage> image = readBmpImage(path);
+        ASSERT_NE(image, nullptr) << path;
+        EXPECT_EQ(image->width, 256) << path;
+        EXPECT_EQ(image->height, 256) << path;
+        int n = image->width;
+        int band = n * 5 / 100;
+        int litInMargin = 0, litInside = 0, inside = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                bool margin = x < band || y < band || x >= n - band || y >= n - band;
+                bool middle = std::abs(x - n / 2) < n / 4 && std::abs(y - n / 2) < n / 4;
+                int light = brightest(pixelOf(*image, x, y));
+                if (margin && light > 4) ++litInMargin;
+                if (middle) {
+                    ++inside;
+                    if (light > 30) ++litInside;
+                }
+            }
+        EXPECT_EQ(litInMargin, 0) << path;
+        EXPECT_GT(litInside, inside * 3 / 4) << path;  // the rest is lead or lines
+    }
 }
 
 TEST(LightSprite, GlowIsWhiteInTheMiddleAndFadesToBlackAtTheRim) {

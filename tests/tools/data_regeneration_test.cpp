@@ -1,6 +1,6 @@
 // `make assets` must rebuild data/ byte for byte: the generator program, run twice into
 // directories of its own, writes the same files each time, the very files that are
-// committed, and data/ holds nothing else but its README.
+// committed (those of data/slides/ too), and data/ holds nothing else but its README.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,10 +37,14 @@ class Regeneration : public ::testing::Test {
         return pattern;
     }
 
+    // Every file under the directory, by its path within it (slides/grid.bmp); folders count
+    // by the files they hold.
     static std::set<std::string> namesIn(const fs::path& directory) {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory))
-            names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+            if (!entry.is_directory())
+                names.insert(fs::relative(entry.path(), directory).generic_string());
+        }
         return names;
     }
 
@@ -59,6 +63,7 @@ TEST_F(Regeneration, GeneratorRewritesTheCommittedDataByteForByte) {
     std::set<std::string> committed = namesIn("data");
     committed.erase("README.md");
     EXPECT_EQ(committed, made);
+    EXPECT_TRUE(made.contains("slides/grid.bmp"));
     for (const std::string& name : made) {
         std::vector<std::uint8_t> bytes = readFileBytes((first / name).string());
         EXPECT_FALSE(bytes.empty()) << name;

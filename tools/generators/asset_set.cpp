@@ -5,6 +5,7 @@
 
 #include "tools/generators/font_sheet.h"
 #include "tools/generators/settings_text.h"
+#include "tools/generators/slides.h"
 #include "tools/generators/solids.h"
 #include "tools/generators/stained_glass.h"
 #include "tools/generators/teapot.h"
@@ -48,6 +49,9 @@ std::optional<std::vector<AssetFile>> makeAssetFiles(const AssetSources& sources
         {"stained.bmp", bmpFileOf(makeStainedGlass(256))},
         {"svetlo.jpg", jpegFileOf(makeGlow(128), glowQuality)},
         {"font.bmp", bmpFileOf(*glyphs)},
+        {"slides/grid.bmp", bmpFileOf(makePerspectiveGrid(256))},
+        {"slides/numbered_squares.bmp", bmpFileOf(makeNumberedSquares(256))},
+        {"slides/rose_window.bmp", bmpFileOf(makeSixfoldRoseWindow(256))},
 
         {"6kriz.dxf", textBytes(encodeDxf(makeCross()))},
         {"mosaic.bmp", bmpFileOf(makeMosaic(128))},

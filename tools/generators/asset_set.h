@@ -7,7 +7,7 @@
 #include <vector>
 
 struct AssetFile {
-    std::string name;  // the file's name within data/
+    std::string name;  // the file's path within data/, such as slides/grid.bmp
     std::vector<std::uint8_t> bytes;
 };
 

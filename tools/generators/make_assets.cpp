@@ -1,6 +1,7 @@
 // make_assets DIRECTORY: writes every generated file of data/ into DIRECTORY. The inputs'
 // paths are fixed when the program is built; `make assets` runs it on data/.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tools/generators/asset_set.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     }
     for (const AssetFile& file : *files) {
         std::string path = directory + "/" + file.name;
+        std::error_code ignored;  // a folder that cannot be made fails the write below
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         if (file.bytes.empty() || !writeFileBytes(path, file.bytes)) {
             std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
             return 1;

@@ -25,7 +25,47 @@ const Colour gold{1.00f, 0.76f, 0.14f};
 const Colour amber{0.96f, 0.48f, 0.06f};
 const Colour emerald{0.04f, 0.60f, 0.25f};
 const Colour violet{0.50f, 0.14f, 0.68f};
+const Colour teal{0.05f, 0.52f, 0.56f};
+const Colour rose{0.94f, 0.50f, 0.58f};
+const Colour forest{0.05f, 0.40f, 0.16f};
 const Colour lead{0.035f, 0.032f, 0.040f};
+
+// The glass of each part of a window, named after the part.
+struct Palette {
+    Colour petal, petalGround, centre, roundelA, roundelB, roundelGround, diamond;
+    Colour lancetA, lancetB, lancetFootB, lancetLightB, lancetArchA, eye, gapInner, gapOuter;
+    Colour borderA, borderB;
+};
+
+// How many of each element a window has about its centre, and its glass.
+struct RoseDesign {
+    int petals;
+    int roundels;
+    int lancets;
+    int borderPanes;  // a multiple of 4: the border repeats A, gold, B, gold
+    Palette glass;
+};
+
+// The ruby and blue window of the projected image.
+const RoseDesign classicRose{
+    8,
+    8,
+    16,
+    48,
+    {ruby, deepBlue, gold, emerald, skyBlue, violet, gold, ruby, skyBlue, amber, ruby, skyBlue,
+     emerald, deepBlue, violet, ruby, deepBlue},
+};
+
+// A second window, of six petals and twelve lancets, the blue and red of the first changed
+// round, with teal, rose and green.
+const RoseDesign sixfoldRose{
+    6,
+    6,
+    12,
+    36,
+    {deepBlue, ruby, gold, forest, teal, deepBlue, gold, deepBlue, teal, rose, deepBlue, teal,
+     violet, ruby, forest, deepBlue, ruby},
+};
 const Colour stone{0.16f, 0.14f, 0.12f};
 const Colour black{0.0f, 0.0f, 0.0f};
 
@@ -84,35 +124,40 @@ bool insideVesica(Local p, float u0, float u1, float halfWidth) {
 
 constexpr float up = pi / 2.0f;
 
-Pane rosettePane(float rho, float angle, float x, float y) {
-    constexpr int petals = 8;
-    if (rho < 0.055f) return pane(rosette, 0, gold);
+Pane rosettePane(const RoseDesign& d, float rho, float angle, float x, float y) {
+    const int petals = d.petals;
+    if (rho < 0.055f) return pane(rosette, 0, d.glass.centre);
     int sector = sectorOf(angle, petals, up);
     Local p = toAxis(x, y, axisAngleOf(sector, petals, up));
-    if (insideVesica(p, 0.062f, 0.19f, 0.042f)) return pane(rosette, 10 + sector, ruby);
-    // The blue ground between the petals is cut along the petals' axes.
+    // Fewer petals are wider, so that they fill their sectors as eight do.
+    float petalWidth = 0.042f * 8.0f / static_cast<float>(petals);
+    if (insideVesica(p, 0.062f, 0.19f, petalWidth))
+        return pane(rosette, 10 + sector, d.glass.petal);
+    // The ground between the petals is cut along the petals' axes.
     int ground = sectorOf(angle - pi / petals, petals, up);
-    return pane(rosette, 20 + ground, deepBlue);
+    return pane(rosette, 20 + ground, d.glass.petalGround);
 }
 
-Pane roundelPane(float angle, float x, float y) {
-    constexpr int count = 8;
-    constexpr float firstAxis = up + pi / count;  // between the rosette's petals
+Pane roundelPane(const RoseDesign& d, float angle, float x, float y) {
+    const int count = d.roundels;
+    const float firstAxis = up + pi / count;  // between the rosette's petals
     int sector = sectorOf(angle, count, firstAxis);
     Local p = toAxis(x, y, axisAngleOf(sector, count, firstAxis));
     // A quatrefoil: four round lobes about a gold centre.
     Local c{p.u - 0.305f, p.v};
     constexpr float lobeOffset = 0.04f;
     constexpr float lobeRadius = 0.037f;
-    if (std::hypot(c.u, c.v) < 0.026f) return pane(roundels, sector, gold);
+    if (std::hypot(c.u, c.v) < 0.026f) return pane(roundels, sector, d.glass.centre);
     bool inLobe = std::hypot(std::abs(c.u) - lobeOffset, c.v) < lobeRadius ||
                   std::hypot(c.u, std::abs(c.v) - lobeOffset) < lobeRadius;
-    if (inLobe) return pane(roundels, 10 + sector, sector % 2 == 0 ? emerald : skyBlue);
-    // The violet ground is cut between the quatrefoils, where a gold diamond sits.
+    if (inLobe)
+        return pane(roundels, 10 + sector, sector % 2 == 0 ? d.glass.roundelA : d.glass.roundelB);
+    // The ground is cut between the quatrefoils, where a diamond sits.
     int ground = sectorOf(angle - pi / count, count, firstAxis);
     Local g = toAxis(x, y, axisAngleOf(ground, count, firstAxis) + pi / count);
-    if (std::abs(g.u - 0.305f) + std::abs(g.v) < 0.032f) return pane(roundels, 30 + ground, gold);
-    return pane(roundels, 20 + ground, violet);
+    if (std::abs(g.u - 0.305f) + std::abs(g.v) < 0.032f)
+        return pane(roundels, 30 + ground, d.glass.diamond);
+    return pane(roundels, 20 + ground, d.glass.roundelGround);
 }
 
 // One lancet: a round foot, a straight body that widens outwards, a pointed arch on top.
@@ -137,49 +182,49 @@ LancetPart lancetPartAt(Local p) {
     return p.u < 0.545f ? lancetFoot : lancetBody;
 }
 
-Pane lancetPane(float angle, float x, float y) {
-    constexpr int count = 16;
+Pane lancetPane(const RoseDesign& d, float angle, float x, float y) {
+    const int count = d.lancets;
+    const Palette& c = d.glass;
     int sector = sectorOf(angle, count, up);
     Local p = toAxis(x, y, axisAngleOf(sector, count, up));
     bool even = sector % 2 == 0;
     switch (lancetPartAt(p)) {
         case lancetFoot:
-            return pane(lancets, sector, even ? gold : amber);
+            return pane(lancets, sector, even ? c.centre : c.lancetFootB);
         case lancetBody:
             // A small pointed light inside the body.
             if (insideVesica(p, 0.565f, 0.655f, 0.03f))
-                return pane(lancets, 20 + sector, even ? gold : ruby);
-            return pane(lancets, 40 + sector, even ? ruby : skyBlue);
+                return pane(lancets, 20 + sector, even ? c.centre : c.lancetLightB);
+            return pane(lancets, 40 + sector, even ? c.lancetA : c.lancetB);
         case lancetArch:
-            return pane(lancets, 60 + sector, even ? skyBlue : ruby);
+            return pane(lancets, 60 + sector, even ? c.lancetArchA : c.lancetA);
         case notInLancet:
             break;
     }
-    // Between two lancets: an eye of green near the rim on a blue ground.
+    // Between two lancets: an eye near the rim on a ground of two glasses.
     int gap = sectorOf(angle - pi / count, count, up);
     Local g = toAxis(x, y, axisAngleOf(gap, count, up) + pi / count);
-    if (std::hypot(g.u - 0.80f, g.v) < 0.045f) return pane(lancets, 80 + gap, emerald);
-    if (g.u < 0.80f) return pane(lancets, 100 + gap, deepBlue);
-    return pane(lancets, 120 + gap, violet);
+    if (std::hypot(g.u - 0.80f, g.v) < 0.045f) return pane(lancets, 80 + gap, c.eye);
+    if (g.u < 0.80f) return pane(lancets, 100 + gap, c.gapInner);
+    return pane(lancets, 120 + gap, c.gapOuter);
 }
 
-Pane borderPane(float angle) {
-    constexpr int count = 48;
-    int sector = sectorOf(angle, count, up);
-    static const Colour cycle[4] = {ruby, gold, deepBlue, gold};
+Pane borderPane(const RoseDesign& d, float angle) {
+    int sector = sectorOf(angle, d.borderPanes, up);
+    const Colour cycle[4] = {d.glass.borderA, d.glass.centre, d.glass.borderB, d.glass.centre};
     return pane(border, sector, cycle[sector % 4]);
 }
 
 // The pane under a point given in units of the window's radius, y up.
-Pane paneAt(float x, float y) {
+Pane paneAt(const RoseDesign& d, float x, float y) {
     float rho = std::hypot(x, y);
     float angle = std::atan2(y, x);
     if (rho >= 1.0f) return {};
     if (rho >= borderEnd) return pane(frame, 0, stone);
-    if (rho >= lancetRingEnd) return borderPane(angle);
-    if (rho >= roundelRingEnd) return lancetPane(angle, x, y);
-    if (rho >= rosetteEnd) return roundelPane(angle, x, y);
-    return rosettePane(rho, angle, x, y);
+    if (rho >= lancetRingEnd) return borderPane(d, angle);
+    if (rho >= roundelRingEnd) return lancetPane(d, angle, x, y);
+    if (rho >= rosetteEnd) return roundelPane(d, angle, x, y);
+    return rosettePane(d, rho, angle, x, y);
 }
 
 // Distance, in grid cells, from every cell to the nearest cell on a border, where a border
@@ -227,9 +272,7 @@ Colour glassColour(const Pane& p, float leadDistance, float fx, float fy) {
     return p.colour * (batch * mottle * edge);
 }
 
-}  // namespace
-
-Image makeStainedGlass(int size) {
+Image makeRoseWindow(int size, const RoseDesign& design) {
     const int n = size * supersampling;
     const float half = n * 0.5f;
     const float unit = half * windowRadius;  // fine cells per window radius
@@ -239,7 +282,7 @@ Image makeStainedGlass(int size) {
         for (int x = 0; x < n; ++x) {
             float wx = (x + 0.5f - half) / unit;
             float wy = (half - (y + 0.5f)) / unit;
-            panes[static_cast<std::size_t>(y) * n + x] = paneAt(wx, wy);
+            panes[static_cast<std::size_t>(y) * n + x] = paneAt(design, wx, wy);
         }
     auto cell = [&](int x, int y) -> const Pane& {
         return panes[static_cast<std::size_t>(y) * n + x];
@@ -276,4 +319,14 @@ Image makeStainedGlass(int size) {
             out = out + c * weight;
         }
     return image;
+}
+
+}  // namespace
+
+Image makeStainedGlass(int size) {
+    return makeRoseWindow(size, classicRose);
+}
+
+Image makeSixfoldRoseWindow(int size) {
+    return makeRoseWindow(size, sixfoldRose);
 }
