@@ -29,3 +29,5 @@ inline constexpr int VK_F10 = 121;
 inline constexpr int VK_F12 = 123;
 inline constexpr int VK_OEM_PLUS = 187;   // the main row's = / + key
 inline constexpr int VK_OEM_MINUS = 189;  // the main row's - key
+inline constexpr int VK_OEM_4 = 219;      // the [ key
+inline constexpr int VK_OEM_6 = 221;      // the ] key

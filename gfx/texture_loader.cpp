@@ -15,6 +15,9 @@
 #include <utility>
 
 #include "core/data_folder.h"
+#include "gfx/bmp_reader.h"
+#include "gfx/jpeg_reader.h"
+#include "gfx/png_reader.h"
 #include "platform/platform.h"
 
 bool edgeClampSupported = false;
@@ -112,25 +115,47 @@ ImageKind kindByFileName(const char* path) {
 
 enum class Shape { asStored, square };
 
+void uploadMipmapped(TextureImage& image, GLuint* out, Shape shape) {
+    if (shape == Shape::square) padToSquare(image);
+    *out = newBoundTexture(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR,
+                           edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
+    TightRowAlignment tightRows;
+    scaleToPowerOfTwo(image);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE,
+                      image.pixels.data());
+}
+
 int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
                           const std::string& reason, GLuint* out, Shape shape) {
     if (!image) {
         showImageLoadFailure(path, reason);
         return 0;
     }
-    if (shape == Shape::square) padToSquare(*image);
-    *out = newBoundTexture(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR,
-                           edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
-    {
-        TightRowAlignment tightRows;
-        scaleToPowerOfTwo(*image);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image->width, image->height, GL_RGB,
-                          GL_UNSIGNED_BYTE, image->pixels.data());
-    }
+    uploadMipmapped(*image, out, shape);
     return 1;  // the image and its pixels are freed on return
 }
 
 using ImageReader = std::unique_ptr<TextureImage> (*)(const char* path, std::string* reason);
+
+// The decoders without the readers' messages: the JPEG reader reports a file it cannot open.
+ImageDecoder decoderFor(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::bmp:
+            return decodeBmp;
+        case ImageKind::jpeg:
+            return decodeJpeg;
+        case ImageKind::png:
+            return decodePng;
+        case ImageKind::none:
+            break;
+    }
+    return nullptr;
+}
+
+ImageKind kindOfFile(const char* path) {
+    ImageKind kind = kindBySignature(path);
+    return kind == ImageKind::none ? kindByFileName(path) : kind;
+}
 
 ImageReader readerFor(ImageKind kind) {
     switch (kind) {
@@ -319,13 +344,26 @@ bool hasImageExtension(const std::string& path) {
 // It is the slide, so it gets the slide's shape.
 int loadTextureFile(const char* path, GLuint* out) {
     if (!path) return 0;
-    ImageKind kind = kindBySignature(path);
-    if (kind == ImageKind::none) kind = kindByFileName(path);
+    ImageKind kind = kindOfFile(path);
     if (kind == ImageKind::none) {
         showImageLoadFailure(path, "not a BMP, JPEG or PNG image");
         return 0;
     }
     return loadWith(readerFor(kind), path, out, Shape::square);
+}
+
+// The same file reading, decoding and upload as loadTextureFile; only the report differs.
+int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason) {
+    if (!path) return 0;
+    ImageKind kind = kindOfFile(path);
+    if (kind == ImageKind::none) {
+        reason = "not a BMP, JPEG or PNG image";
+        return 0;
+    }
+    std::unique_ptr<TextureImage> image = decodeImageFile(path, decoderFor(kind), &reason);
+    if (!image) return 0;
+    uploadMipmapped(*image, out, Shape::square);
+    return 1;
 }
 
 int loadJpegTexture(const char* path, GLuint* out) {

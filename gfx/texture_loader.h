@@ -40,6 +40,9 @@ int loadModelTexture(const char* name, GLuint* out);
 // The same for the user's slide, a file anywhere named by its path: by its signature, then by
 // the extension of its file name; a file that is no image shows the load-failure box.
 int loadTextureFile(const char* path, GLuint* out);
+// The same for a slide the program found itself, such as one of the slide folder: it shows
+// nothing, and on 0 reason says why, for the caller to report as it sees fit.
+int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason);
 // What loadTextureFile goes by: a BMP, JPEG or PNG signature at the file's start, or else the
 // extension of the file's name (bmp, jpg, jpeg or png, any case).
 bool hasImageSignature(const std::string& path);

@@ -101,6 +101,18 @@ void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown) {
     }
 }
 
+int chosenSlideStep() {
+    if (down(VK_OEM_6)) {
+        inputState.clear(VK_OEM_6);
+        return 1;
+    }
+    if (down(VK_OEM_4)) {
+        inputState.clear(VK_OEM_4);
+        return -1;
+    }
+    return 0;
+}
+
 void chooseModel(int count) {
     if (down(VK_SPACE)) {
         modelIndex = (modelIndex + 1) % count;

@@ -1,5 +1,6 @@
 // The key handling of one frame, step by step in frame order: help language, rotation speeds,
-// angle reset and integration, glass distance, the display toggles, and the model choice.
+// angle reset and integration, glass distance, the display toggles, the slide keys, and the
+// model choice.
 #pragma once
 
 #include "scene/model_state.h"
@@ -19,6 +20,9 @@ void changeGlassDistance(float& glassDistance, float frameRate);
 void toggleDisplayModes(bool& wireframe, bool& lightingOn);
 // T flips the model's shadow, V the frustum's edges; each clears its key.
 void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown);
+// ]: 1, the next slide; otherwise [: -1, the previous one; 0 without either. Each clears its
+// key.
+int chosenSlideStep();
 // Space: next model; otherwise Backspace: previous one, among `count` models. Each clears its
 // key.
 void chooseModel(int count = modelCount);

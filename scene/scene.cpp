@@ -100,7 +100,26 @@ void Scene::testEdgeClamping() {
 bool Scene::loadProjectorImages() {
     if (!loadSlide()) return false;
     blackenTextureFrame(glassTexture);
+    slides = makeSlideCycle(userFiles.slide);
+    castShownSlide();
     return loadTexture("svetlo.jpg", &spotTexture);
+}
+
+// A rebuilt scene casts the slide the last one cast, once the start slide has loaded as at
+// every start (so a missing stained.bmp still fails the start). That slide is loaded a second
+// time on a rebuild only; one that fails now is left out, and the start slide stays.
+void Scene::castShownSlide() {
+    if (!shownSlide.empty()) castSlideAt(slides, shownSlide, glassTexture);
+    shownSlide = slides.paths[slides.current];
+}
+
+// On the key press, in the frame it was pressed in: loading one slide then costs that frame a
+// few milliseconds, while every frame without a slide key costs what it did.
+void Scene::castNextSlide() {
+    if (int step = chosenSlideStep()) {
+        castSlide(slides, step, glassTexture);
+        shownSlide = slides.paths[slides.current];
+    }
 }
 
 // The user's slide, when there is one, in place of the stained glass. One that cannot be
@@ -153,6 +172,8 @@ bool Scene::openUserSlide(const std::string& path) {
     deleteTexture(glassTexture);
     glassTexture = texture;
     userFiles.slide = path;
+    joinUserSlide(slides, path);
+    shownSlide = path;
     return true;
 }
 
@@ -164,6 +185,7 @@ void Scene::runFrame() {
     changeGlassDistance(glassDistance, frameRate);
     toggleDisplayModes(wireframe, lightingOn);
     toggleProjectorDisplays(shadowOn, frustumShown);
+    castNextSlide();
     prepareHelp();
 
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);

@@ -17,6 +17,7 @@
 #include "models/model_3ds.h"
 #include "scene/model_state.h"
 #include "scene/scene_record.h"
+#include "scene/slide_cycle.h"
 #include "scene/user_files.h"
 
 inline constexpr int solidCount = 5;
@@ -36,8 +37,8 @@ class Scene : public SceneRecord {
     void updateProjector(float distance);
 
     // The user's model, shown at once as the entry after "none", or the user's slide in place
-    // of the projected image. A file that cannot be loaded shows its message and the scene
-    // keeps what it had; false then.
+    // of the projected image, which then joins the slide cycle after stained.bmp. A file that
+    // cannot be loaded shows its message and the scene keeps what it had; false then.
     bool openUserModel(const std::string& path);
     bool openUserSlide(const std::string& path);
 
@@ -54,7 +55,8 @@ class Scene : public SceneRecord {
     std::array<float, 4> lightPosition = {0.0f, 0.0f, 0.0f, 1.0f};
     std::array<Vector3, 4> glassCorners{};
     std::array<Vector3, 4> spotCorners{};
-    GLuint glassTexture = 0;  // the stained-glass image: projected and drawn on the pane
+    GLuint glassTexture = 0;  // the slide: projected and drawn on the pane
+    SlideCycle slides;        // the slides ] and [ cast in turn, glassTexture the current one
     GLuint spotTexture = 0;   // the light-spot image on the sprite
     Matrix4 projectorView = identityMatrix;  // the light's own view, captured at the update
     GLuint shadowTexture = 0;   // the image as the light sees it past the model, for the room
@@ -69,6 +71,8 @@ class Scene : public SceneRecord {
     void testEdgeClamping();
     bool loadProjectorImages();
     bool loadSlide();
+    void castShownSlide();
+    void castNextSlide();
     void loadModels();
     void makeProjectorTextures();
     void loadUserModelAtStart();

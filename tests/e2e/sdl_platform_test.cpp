@@ -402,6 +402,8 @@ TEST_F(SdlPlatformTest, KeysArriveByVirtualKeyCode) {
         {"KP_Subtract", VK_SUBTRACT, false},
         {"equal", VK_OEM_PLUS, false},
         {"minus", VK_OEM_MINUS, false},
+        {"bracketleft", VK_OEM_4, false},
+        {"bracketright", VK_OEM_6, false},
         {"space", VK_SPACE, false},
         {"BackSpace", VK_BACK, false},
         {"Escape", VK_ESCAPE, false},

@@ -25,12 +25,13 @@
 inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
 
-// The shell's records and the scene's model rotation and choice.
+// The shell's records, the scene's model rotation and choice, and the slide it casts.
 inline void resetProcessState() {
     resetShellState();
     rotationSpeed = {0.0f, 45.0f, 0.0f};
     rotationAngle = {30.0f, 0.0f, 0.0f};
     modelIndex = 0;
+    shownSlide.clear();
 }
 
 using Rgb = std::array<int, 3>;
