@@ -1,0 +1,50 @@
+#!/bin/bash
+# ] and [ on the real program: ] casts the next slide, passing over one that cannot be read
+# with one line on standard error and no message box, and [ gives the stained glass back. A
+# part of the far wall that the slide covers, away from the model and its shadow, is compared
+# between window captures, each awaited within a bound.
+source "$(dirname "$0")/e2e_lib.sh"
+command -v compare >/dev/null || e2e_fail "missing tool: compare (imagemagick)"
+e2e_start_xvfb
+e2e_workdir
+# Before grid.bmp by name: the first slide after stained.bmp, and not an image at all.
+printf '\x89PNG\r\n\x1a\nnot a picture' >"$e2e_work/data/slides/0_cut.png"
+e2e_settings $'fullscreen = n\nwidth = 800\nheight = 600'
+e2e_start "$E2E_PROGRAM"
+window=$(e2e_wait_ready) || exit 1
+
+region=100x100+180+100  # the rose window's upper left, the grid's second heavy line
+capture() {
+    e2e_capture "$window" "$e2e_tmp/shot.png"
+    convert "$e2e_tmp/shot.png" -crop "$region" +repage "$e2e_tmp/$1.png"
+}
+# The normalised root-mean-square difference, 0 to 1, of two crops.
+difference() {
+    compare -metric RMSE "$e2e_tmp/$1.png" "$e2e_tmp/$2.png" null: 2>&1 |
+        sed -n 's/.*(\(.*\)).*/\1/p'
+}
+# Captures until the crop's difference from `reference` satisfies the awk condition on d.
+await() {
+    local reference=$1 condition=$2 step d
+    for step in $(seq 50); do
+        capture now
+        d=$(difference "$reference" now)
+        awk -v d="$d" "BEGIN { exit !($condition) }" && return 0
+        sleep 0.2
+    done
+    e2e_fail "after 10 s the wall's difference from the $reference picture is $d, not $condition"
+}
+
+capture stained
+e2e_press "$window" bracketright
+await stained "d > 0.1"
+skipped=$(grep -c "^lumevra: slide skipped: .*/data/slides/0_cut.png: " "$e2e_tmp/program.log")
+[ "$skipped" = 1 ] || e2e_fail "$skipped lines for the unreadable slide: $(cat "$e2e_tmp/program.log")"
+[ "$(e2e_windows | wc -l)" = 1 ] || e2e_fail "a window besides the program's own: $(e2e_windows)"
+
+e2e_press "$window" bracketleft
+await stained "d < 0.02"
+
+kill -0 "$e2e_program_pid" 2>/dev/null || e2e_fail "the program ended"
+e2e_quit_with_escape "$window"
+[ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"
