@@ -137,38 +137,30 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
 
 using ImageReader = std::unique_ptr<TextureImage> (*)(const char* path, std::string* reason);
 
-// The decoders without the readers' messages: the JPEG reader reports a file it cannot open.
-ImageDecoder decoderFor(ImageKind kind) {
-    switch (kind) {
-        case ImageKind::bmp:
-            return decodeBmp;
-        case ImageKind::jpeg:
-            return decodeJpeg;
-        case ImageKind::png:
-            return decodePng;
-        case ImageKind::none:
-            break;
-    }
-    return nullptr;
-}
-
 ImageKind kindOfFile(const char* path) {
     ImageKind kind = kindBySignature(path);
     return kind == ImageKind::none ? kindByFileName(path) : kind;
 }
 
-ImageReader readerFor(ImageKind kind) {
+// Each kind's reader and its decoder alone, without the reader's messages (the JPEG reader
+// reports a file it cannot open).
+struct ImageFormat {
+    ImageReader read = nullptr;
+    ImageDecoder decode = nullptr;
+};
+
+ImageFormat formatOf(ImageKind kind) {
     switch (kind) {
         case ImageKind::bmp:
-            return readBmpImage;
+            return {readBmpImage, decodeBmp};
         case ImageKind::jpeg:
-            return readJpegImage;
+            return {readJpegImage, decodeJpeg};
         case ImageKind::png:
-            return readPngImage;
+            return {readPngImage, decodePng};
         case ImageKind::none:
             break;
     }
-    return nullptr;
+    return {};
 }
 
 int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape = Shape::asStored) {
@@ -192,7 +184,7 @@ int loadNamed(const char* name, GLuint* out, Shape shape) {
     ImageKind announced = kindBySignature(path);
     if (announced != ImageKind::none) kind = announced;
 
-    return loadWith(readerFor(kind), path.c_str(), out, shape);
+    return loadWith(formatOf(kind).read, path.c_str(), out, shape);
 }
 
 bool fileExists(const std::string& name) {
@@ -349,7 +341,7 @@ int loadTextureFile(const char* path, GLuint* out) {
         showImageLoadFailure(path, "not a BMP, JPEG or PNG image");
         return 0;
     }
-    return loadWith(readerFor(kind), path, out, Shape::square);
+    return loadWith(formatOf(kind).read, path, out, Shape::square);
 }
 
 // The same file reading, decoding and upload as loadTextureFile; only the report differs.
@@ -360,7 +352,7 @@ int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason) {
         reason = "not a BMP, JPEG or PNG image";
         return 0;
     }
-    std::unique_ptr<TextureImage> image = decodeImageFile(path, decoderFor(kind), &reason);
+    std::unique_ptr<TextureImage> image = decodeImageFile(path, formatOf(kind).decode, &reason);
     if (!image) return 0;
     uploadMipmapped(*image, out, Shape::square);
     return 1;

@@ -375,6 +375,41 @@ INSTANTIATE_TEST_SUITE_P(
             "cut.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, "truncated PNG file"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return std::to_string(info.index); });
 
+// A slide the program found itself fails in silence, with the reason for its caller: no box,
+// not even the JPEG reader's own for a file that is gone, and nothing on standard error.
+TEST_F(TextureLoader, AQuietSlideThatCannotBeLoadedShowsNothingAndGivesTheReason) {
+    writeFileBytes("data/text.jpg", {'t', 'e', 'x', 't'});
+    writeFileBytes("data/cut.bmp", {'B', 'M', 0, 0});
+    writeFileText("data/notes.txt", "hello\n");
+    std::filesystem::create_directory("data/folder.png");
+    const std::pair<const char*, const char*> cases[] = {
+        {"data/missing.jpg", "no such file"},
+        {"data/text.jpg", "Not a JPEG file: starts with 0x74 0x65"},
+        {"data/cut.bmp", "truncated BMP file"},
+        {"data/notes.txt", "not a BMP, JPEG or PNG image"},
+        {"data/folder.png", "is a directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        std::string said;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loadQuietSlideFile(path, &texture, said), 0) << path;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << path;
+        EXPECT_EQ(said, reason) << path;
+    }
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(texture, untouched);
+    EXPECT_EQ(nextTextureName(), 1u);
+}
+
+TEST_F(TextureLoader, AQuietSlideLoadsAsASquare) {
+    writeFileBytes("data/wide.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
+    std::string reason;
+    ASSERT_EQ(loadQuietSlideFile("data/wide.bmp", &texture, reason), 1);
+    Level level = readLevel(0);
+    EXPECT_EQ(level.width, 4);
+    EXPECT_EQ(level.height, 4);
+}
+
 TEST_F(TextureLoader, DirectoryNamedLikeAJpegIsAnUnreadableImage) {
     std::filesystem::create_directory("data/x.jpg");
 

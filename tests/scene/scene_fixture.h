@@ -21,6 +21,7 @@
 #include "tests/app/shell_state.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
+#include "tools/writers/bmp_writer.h"
 
 inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
@@ -116,6 +117,66 @@ inline GLuint makeTexture(int size, const std::function<Rgb(int, int)>& texel) {
 inline GLuint plainTexture(Rgb colour) {
     return makeTexture(1, [&](int, int) { return colour; });
 }
+
+// One level of a texture as GL holds it: side x side texels of 3 bytes, bottom row first.
+struct TextureLevel {
+    int side = 0;
+    std::vector<std::uint8_t> rgb;
+
+    static TextureLevel read(GLuint texture, int level = 0) {
+        TextureLevel t;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &t.side);
+        t.rgb.resize(std::size_t(t.side) * t.side * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, t.rgb.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        return t;
+    }
+    Rgb at(int x, int y) const {
+        const std::uint8_t* c = &rgb[(std::size_t(y) * side + x) * 3];
+        return {c[0], c[1], c[2]};
+    }
+};
+
+// The middle texel of level 0: a slide's outermost ring of texels is black at every level.
+inline Rgb middleTexel(GLuint texture) {
+    TextureLevel level = TextureLevel::read(texture);
+    return level.at(level.side / 2, level.side / 2);
+}
+
+// A BMP file of one colour, side x side pixels.
+inline std::vector<std::uint8_t> solidBmp(int side, std::uint8_t r, std::uint8_t g,
+                                          std::uint8_t b) {
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < side * side; ++i) rgb.insert(rgb.end(), {r, g, b});
+    return encodeBmp24(side, side, rgb);
+}
+
+// A scene each test builds itself once its files are in place, on an 800 x 600 context.
+class SceneOnDemandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetProcessState();
+        platform.makeOffscreenContext(screenWidth, screenHeight);
+    }
+    void TearDown() override {
+        scene.reset();
+        resetProcessState();
+    }
+    void build() {
+        scene = std::make_unique<Scene>();
+        ASSERT_EQ(loadFailed, 0);
+    }
+    void frame() {
+        platform.counterValue += platform.frequency / 100;
+        scene->runFrame();
+    }
+    Picture picture() const { return Picture::read(screenWidth, screenHeight); }
+
+    TestPlatform platform;
+    std::unique_ptr<Scene> scene;
+};
 
 // A scene built from the shipped data, as the window code builds it, on its own context.
 class SceneTest : public ::testing::Test {

@@ -14,7 +14,6 @@
 #include "core/user_files.h"
 #include "core/virtual_keys.h"
 #include "tests/scene/scene_fixture.h"
-#include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"
 
 namespace {
@@ -95,21 +94,15 @@ TEST_F(ShippedSlidesTest, EveryCastSlideHasTheBlackFrameAtEveryLevel) {
     for (int slide = 1; slide < 4; ++slide) {
         press(keyNext);
         SCOPED_TRACE(currentSlide(*scene));
-        glBindTexture(GL_TEXTURE_2D, scene->glassTexture);
-        for (int level = 0; level < 9; ++level) {
-            GLint side = 0;
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &side);
+        for (int level = 0; level < 9; ++level) {  // 256 x 256 down to 1 x 1
+            TextureLevel texels = TextureLevel::read(scene->glassTexture, level);
+            int side = texels.side;
             ASSERT_GT(side, 0) << level;
-            std::vector<std::uint8_t> rgb(std::size_t(side) * side * 3);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
             int lit = 0;
             for (int y = 0; y < side; ++y)
                 for (int x = 0; x < side; ++x) {
                     bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
-                    std::size_t at = (std::size_t(y) * side + x) * 3;
-                    if (edge && (rgb[at] | rgb[at + 1] | rgb[at + 2]) != 0) ++lit;
+                    if (edge && texels.at(x, y) != Rgb{0, 0, 0}) ++lit;
                 }
             EXPECT_EQ(lit, 0) << "level " << level;
         }
@@ -131,55 +124,24 @@ TEST_F(ShippedSlidesTest, ARebuiltSceneCastsTheSameSlide) {
     EXPECT_EQ(currentSlide(*scene), dataPath("slides/rose_window.bmp"));
 }
 
-std::vector<std::uint8_t> solidBmp(int side, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::vector<std::uint8_t> rgb;
-    for (int i = 0; i < side * side; ++i) rgb.insert(rgb.end(), {r, g, b});
-    return encodeBmp24(side, side, rgb);
-}
-
-// The texel in the middle of level 0 of the slide on the projector.
-Rgb middleTexel(GLuint texture) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint side = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
-    std::vector<std::uint8_t> rgb(std::size_t(side) * side * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    std::size_t middle = (std::size_t(side / 2) * side + side / 2) * 3;
-    return {rgb[middle], rgb[middle + 1], rgb[middle + 2]};
-}
-
 const Rgb red = {255, 0, 0};
 const Rgb green = {0, 255, 0};
 const Rgb blue = {0, 0, 255};
 
 // A copy of data/ whose slides/ folder each test fills itself, and the user's files beside it.
-class OwnSlidesTest : public ::testing::Test {
+class OwnSlidesTest : public SceneOnDemandTest {
   protected:
     void SetUp() override {
-        resetProcessState();
+        SceneOnDemandTest::SetUp();
         std::filesystem::remove_all("data/slides");
         std::filesystem::create_directory("data/slides");
-        platform.makeOffscreenContext(screenWidth, screenHeight);
-    }
-    void TearDown() override {
-        scene.reset();
-        resetProcessState();
-    }
-    void build() {
-        scene = std::make_unique<Scene>();
-        ASSERT_EQ(loadFailed, 0);
     }
     void press(int key) {
         inputState.keys[key] = 1;
-        platform.counterValue += platform.frequency / 100;
-        scene->runFrame();
+        frame();
     }
 
     DataCopy data;
-    TestPlatform platform;
-    std::unique_ptr<Scene> scene;
 };
 
 TEST_F(OwnSlidesTest, ASlideThatCannotBeLoadedIsPassedOverWithOneLineAndNoBox) {

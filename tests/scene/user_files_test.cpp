@@ -14,7 +14,6 @@
 #include "core/virtual_keys.h"
 #include "gfx/texture_loader.h"
 #include "tests/scene/scene_fixture.h"
-#include "tools/writers/bmp_writer.h"
 #include "tools/writers/dxf_writer.h"
 #include "tools/writers/file_bytes.h"
 #include "tools/writers/jpeg_writer.h"
@@ -27,38 +26,16 @@ std::string squareDxf() {
         {{"", {Vector3{-2, -2, 0}, Vector3{2, -2, 0}, Vector3{2, 2, 0}, Vector3{-2, 2, 0}}}});
 }
 
-std::vector<std::uint8_t> solidBmp(int side, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::vector<std::uint8_t> rgb;
-    for (int i = 0; i < side * side; ++i) rgb.insert(rgb.end(), {r, g, b});
-    return encodeBmp24(side, side, rgb);
-}
-
 // The shipped data stays where it is (named by its absolute path, as --data would), while the
 // working directory is a fresh one for the user's files.
-class UserFilesTest : public ::testing::Test {
+class UserFilesTest : public SceneOnDemandTest {
   protected:
     void SetUp() override {
-        resetProcessState();
+        SceneOnDemandTest::SetUp();
         setDataFolder((directory.previous / "data").string());
-        platform.makeOffscreenContext(screenWidth, screenHeight);
     }
-    void TearDown() override {
-        scene.reset();
-        resetProcessState();
-    }
-    void build() {
-        scene = std::make_unique<Scene>();
-        ASSERT_EQ(loadFailed, 0);
-    }
-    void frame() {
-        platform.counterValue += platform.frequency / 100;
-        scene->runFrame();
-    }
-    Picture picture() const { return Picture::read(screenWidth, screenHeight); }
 
     TemporaryDirectory directory{"lumevra-user-"};
-    TestPlatform platform;
-    std::unique_ptr<Scene> scene;
 };
 
 TEST_F(UserFilesTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
@@ -233,17 +210,6 @@ GLint textureSide(GLuint texture) {
     return width;
 }
 
-// The middle texel: the slide's outermost ring of texels is black at every level.
-std::array<int, 3> middleTexel(GLuint texture) {
-    GLint side = textureSide(texture);
-    std::vector<std::uint8_t> rgb(std::size_t(side) * side * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    std::size_t middle = (std::size_t(side / 2) * side + side / 2) * 3;
-    return {rgb[middle], rgb[middle + 1], rgb[middle + 2]};
-}
-
 TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
     userFiles.slide = "red.bmp";
@@ -251,7 +217,7 @@ TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGl
     build();
 
     EXPECT_EQ(textureSide(scene->glassTexture), 4);
-    EXPECT_EQ(middleTexel(scene->glassTexture), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(middleTexel(scene->glassTexture), (Rgb{255, 0, 0}));
     EXPECT_TRUE(platform.boxes.empty());
 }
 
