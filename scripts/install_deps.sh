@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs what is missing for building the program (build) or for testing it as well (test):
-# the test set adds OSMesa, GoogleTest, Google Benchmark, FreeType and its fonts, clang with
-# libFuzzer and the X tools of the end-to-end tests. Each piece is probed on the machine itself
+# Installs what is missing for building the program (build), for packaging it as well
+# (package: dpkg-shlibdeps and file, which CPack's Debian packager runs) or for testing it
+# (test): the test set adds to the package set OSMesa, GoogleTest, Google Benchmark, FreeType
+# and its fonts, clang with libFuzzer, the X tools of the end-to-end tests and the checkers of
+# the installed desktop entry and manual page. Each piece is probed on the machine itself
 # (pkg-config, a command, a file), so the script does nothing when everything is there. With
 # apt-get the missing Debian/Ubuntu packages are installed (through sudo when not root);
 # without it nothing is installed and the missing pieces are listed by pkg-config name (or by
@@ -21,7 +23,11 @@ pc:libjpeg libjpeg-dev
 pc:libpng libpng-dev
 pc:tinyobjloader libtinyobjloader-dev
 "
-test_pieces="$build_pieces
+package_pieces="$build_pieces
+cmd:dpkg-shlibdeps dpkg-dev
+cmd:file file
+"
+test_pieces="$package_pieces
 pc:osmesa libosmesa6-dev
 pc:gtest libgtest-dev
 pc:gmock libgmock-dev
@@ -35,12 +41,15 @@ cmd:xdotool xdotool
 cmd:xwininfo x11-utils
 cmd:assimp assimp-utils
 cmd:import imagemagick
+cmd:desktop-file-validate desktop-file-utils
+cmd:man man-db
 "
 
 case "${1:-build}" in
     build) pieces=$build_pieces ;;
+    package) pieces=$package_pieces ;;
     test) pieces=$test_pieces ;;
-    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
 esac
 
 present() {
