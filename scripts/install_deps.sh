@@ -83,13 +83,52 @@ EOF
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 updated=""
+
+# apt's progress, one line a package: each download as apt reports it, numbered against the
+# count apt announces, then one line when dpkg unpacks and sets them up (dpkg's own five lines
+# a package are left out). apt's errors and warnings go to standard error, untouched.
+apt_progress() {
+    awk '
+        / newly installed/ { total = $3 }
+        /^Need to get / { print "  " $0; fflush() }
+        /^Get:[0-9]+ / {
+            count++
+            printf "  (%d/%s) %s %s %s %s\n", count, total ? total : "?", $(NF - 4), $(NF - 2),
+                $(NF - 1), $NF
+            fflush()
+        }
+        /^(Selecting previously|Preparing to unpack|Unpacking) / && !unpacking {
+            print "  unpacking and setting up the packages"
+            unpacking = 1
+            fflush()
+        }
+    '
+}
+
 apt_install() {
     echo "Installing missing packages:$*"
     if [ -z "$updated" ]; then
+        echo "  updating the package lists"
         $sudo apt-get update -qq
         updated=yes
     fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$@"
+    # sudo hands no environment on to apt-get, so env sets the variable on its far side, where
+    # debconf reads it and asks no questions. The whole output is kept for a failure.
+    status_file=$(mktemp)
+    apt_log=$(mktemp "${TMPDIR:-/tmp}/lumevra-install-deps.XXXXXX")
+    {
+        status=0
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o Dpkg::Use-Pty=0 "$@" ||
+            status=$?
+        echo "$status" >"$status_file"
+    } | tee "$apt_log" | apt_progress
+    status=$(cat "$status_file")
+    rm -f "$status_file"
+    if [ "$status" != 0 ]; then
+        echo "apt-get install failed (status $status); its output is in $apt_log" >&2
+        exit 1
+    fi
+    rm -f "$apt_log"
 }
 
 # The runtime's package is named after clang's major version, and Ubuntu before LLVM 15 kept
