@@ -12,7 +12,7 @@
 #error "LUMEVRA_BUILD_MARKER (the marker file's name) comes from CMake"
 #endif
 #ifndef LUMEVRA_INSTALLED_DATA
-#error "LUMEVRA_INSTALLED_DATA (the data folder relative to the installed program) comes from CMake"
+#error "LUMEVRA_INSTALLED_DATA (the data folder relative to the program) comes from CMake"
 #endif
 
 namespace {

@@ -81,7 +81,7 @@ run() {
 
 run 0 || fail "the script failed with a working apt-get"
 grep -q '^sudo env DEBIAN_FRONTEND=noninteractive apt-get install ' "$work/log" ||
-    fail "apt-get install was not run as sudo env DEBIAN_FRONTEND=noninteractive: $(cat "$work/log")"
+    fail "apt-get install was not run through sudo env: $(cat "$work/log")"
 grep -q '^apt-get install .*libsdl2-dev.* (DEBIAN_FRONTEND=noninteractive)$' "$work/log" ||
     fail "apt-get did not see DEBIAN_FRONTEND=noninteractive: $(cat "$work/log")"
 expected="  (1/3) liba 1.0-1 [100 kB]

@@ -21,17 +21,20 @@ done
 # The whole data folder, byte for byte, and nothing of the build folder (its marker).
 diff -r "$source_dir/data" "$prefix/share/lumevra/data" >"$e2e_tmp/diff.log" ||
     e2e_fail "the installed data differs from data/: $(head -n 5 "$e2e_tmp/diff.log")"
-[ -z "$(find "$prefix" -name 'lumevra_source_data.txt')" ] || e2e_fail "the build's marker was installed"
+[ -z "$(find "$prefix" -name 'lumevra_source_data.txt')" ] ||
+    e2e_fail "the build's marker was installed"
 grep -qx 'Exec=lumevra' "$prefix/share/applications/lumevra.desktop" || e2e_fail "no Exec=lumevra"
 
+entry=$prefix/share/applications/lumevra.desktop
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$prefix/share/applications/lumevra.desktop" >"$e2e_tmp/validate.log" 2>&1 ||
+    desktop-file-validate "$entry" >"$e2e_tmp/validate.log" 2>&1 ||
         e2e_fail "desktop-file-validate: $(cat "$e2e_tmp/validate.log")"
     grep -v 'hint:' "$e2e_tmp/validate.log" | grep . &&
         e2e_fail "desktop-file-validate warns: $(cat "$e2e_tmp/validate.log")"
 fi
 if command -v man >/dev/null; then
-    page=$(MANWIDTH=80 timeout 30 man --warnings -l "$prefix/share/man/man6/lumevra.6" 2>"$e2e_tmp/man.log") ||
+    manual=$prefix/share/man/man6/lumevra.6
+    page=$(MANWIDTH=80 timeout 30 man --warnings -l "$manual" 2>"$e2e_tmp/man.log") ||
         e2e_fail "man -l failed: $(cat "$e2e_tmp/man.log")"
     [ -s "$e2e_tmp/man.log" ] && e2e_fail "man warns: $(cat "$e2e_tmp/man.log")"
     for heading in OPTIONS KEYS 'SETTINGS FILE' 'EXIT STATUS'; do

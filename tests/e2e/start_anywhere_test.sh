@@ -26,4 +26,5 @@ size=$(e2e_client_size "$main")
 [ "$size" = 640x480 ] || e2e_fail "client area $size, not 640x480 from the user's own init.txt"
 e2e_quit_with_escape "$main"
 [ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"
-[ -z "$(ls -A "$e2e_work")" ] || e2e_fail "the program left files in the working directory: $(ls -A "$e2e_work")"
+left=$(ls -A "$e2e_work")
+[ -z "$left" ] || e2e_fail "the program left files in the working directory: $left"
