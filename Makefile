@@ -7,7 +7,7 @@ JOBS := $(shell nproc)
 FUZZ_SECONDS := 600
 FUZZ_WORKERS := 4
 
-.PHONY: build run test assets bench fuzz deps test-deps configure-tests fuzz-build
+.PHONY: build run test assets bench fuzz package deps test-deps configure-tests fuzz-build
 
 # The program alone; tests, benchmarks and generators are built where their tools are found
 # (LUMEVRA_TESTS=AUTO) but only by the entry points that use them.
@@ -43,6 +43,11 @@ bench: configure-tests
 
 fuzz: fuzz-build
 	scripts/fuzz_campaign.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+# A Debian package of the program, made by CPack in the build folder.
+package: build
+	@scripts/install_deps.sh package
+	cd $(BUILD_DIR) && cpack -G DEB
 
 deps:
 	@scripts/install_deps.sh build

@@ -3,18 +3,23 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/file_locations.h"
 #include "app/main_loop.h"
 #include "core/data_folder.h"
 #include "core/user_files.h"
 #include "platform/platform.h"
+#include "platform/process_paths.h"
 #include "platform/sdl_platform.h"
 #include "scene/model_state.h"
 
 namespace {
 
+// The data folder is the one --data names, or else the one found from where the executable
+// stands; the user's own settings file stands in for the data folder's unless --data was given.
 // The user's model is shown at start; the scene falls back to the ring when it cannot load it.
 void applyOptions(const CommandLine& options) {
-    if (options.dataFolder) setDataFolder(*options.dataFolder);
+    setDataFolder(options.dataFolder ? *options.dataFolder : findDataFolder(executablePath()));
+    setSettingsFile(chooseSettingsFile(options.dataFolder.has_value()));
     userFiles.slide = options.slideFile;
     userFiles.model = options.modelFile;
     if (!options.modelFile.empty()) modelIndex = userModelIndex;

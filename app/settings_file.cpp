@@ -137,8 +137,8 @@ bool readSettingsFrom(std::FILE* file) {
 }
 
 bool readSettings() {
-    // The settings live in the data folder, so --data moves them with the rest.
-    std::FILE* file = std::fopen(dataPath("init.txt").c_str(), "rb");
+    // init.txt of the data folder (so --data moves it with the rest), or the user's own.
+    std::FILE* file = std::fopen(settingsFile().c_str(), "rb");
     if (file == nullptr) return true;
     bool askFullscreen = readSettingsFrom(file);
     std::fclose(file);

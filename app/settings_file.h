@@ -1,4 +1,4 @@
-// Reading the start-up settings from init.txt in the data folder into the process-wide `settings`.
+// Reading the start-up settings from the settings file into the process-wide `settings`.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,6 @@ bool readSettingsLine(std::FILE* file, char* line, char* key, char* value, int c
 // defaults; true when the fullscreen question is to be asked.
 bool readSettingsFrom(std::FILE* file);
 
-// Reads init.txt in the data folder; true when the fullscreen question is to be asked, which
-// includes a missing or unreadable file.
+// Reads the settings file (init.txt in the data folder, or the user's own); true when the
+// fullscreen question is to be asked, which includes a missing or unreadable file.
 bool readSettings();

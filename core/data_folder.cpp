@@ -2,7 +2,8 @@
 
 namespace {
 std::string folder = "data";
-}
+std::string settingsPath;
+}  // namespace
 
 void setDataFolder(const std::string& newFolder) {
     folder = newFolder;
@@ -17,4 +18,12 @@ std::string dataPath(const std::string& name) {
     if (folder.empty()) return name;
     if (folder == "/") return "/" + name;
     return folder + "/" + name;
+}
+
+void setSettingsFile(const std::string& path) {
+    settingsPath = path;
+}
+
+std::string settingsFile() {
+    return settingsPath.empty() ? dataPath("init.txt") : settingsPath;
 }

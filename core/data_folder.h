@@ -1,5 +1,6 @@
-// The folder every data file is read from: "data" under the working directory unless the
-// command line names another. Loaders build their paths with dataPath, never with a literal.
+// The folder every data file is read from ("data" under the working directory unless the entry
+// point chooses another), and the settings file read at start. Loaders build their paths with
+// dataPath, never with a literal.
 #pragma once
 
 #include <string>
@@ -10,3 +11,8 @@ const std::string& dataFolder();
 
 // The path of a file in the data folder: dataPath("init.txt") is "data/init.txt" by default.
 std::string dataPath(const std::string& name);
+
+// The settings file: init.txt in the data folder until the entry point names another (the
+// user's own); an empty path goes back to the data folder's.
+void setSettingsFile(const std::string& path);
+std::string settingsFile();

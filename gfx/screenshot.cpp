@@ -1,6 +1,7 @@
 // The screenshot: the window's client area read back from the frame and written, top row
-// first, twice under the first free number of the working directory: as headerless RGB in
-// screenNN.raw and as a PNG in screenNN.png, with the same pixels.
+// first, twice under the first free number of the working directory (or of the fallback
+// folder when that is not writable): as headerless RGB in screenNN.raw and as a PNG in
+// screenNN.png, with the same pixels.
 #include "gfx/screenshot.h"
 
 #include <GL/gl.h>
@@ -10,11 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
+#include <system_error>
 
+#include "core/environment_folder.h"
 #include "platform/platform.h"
+#include "platform/process_paths.h"
 
 namespace {
 
@@ -52,18 +58,34 @@ bool nameTaken(const char* name) {
     return lstat(name, &status) == 0;
 }
 
+// Room for a folder of any length the system opens (PATH_MAX, 4096 on Linux) and the name.
+constexpr std::size_t pathCapacity = 4096 + 16;
+
 struct ScreenshotNames {
-    char raw[16];
-    char png[16];
+    char raw[pathCapacity];
+    char png[pathCapacity];
 };
 
-// The first number for which neither file exists, so that the two files of a screenshot keep
-// one number; number 98 when every number is taken, whose files are then overwritten.
-void chooseNames(ScreenshotNames& names) {
+// The first number for which neither file exists in `folder` (empty: the working directory,
+// else ending in '/'), so that the two files of a screenshot keep one number; number 98 when
+// every number is taken, whose files are then overwritten.
+void chooseNames(ScreenshotNames& names, const std::string& folder) {
     for (int number = 0; number <= lastNumber; ++number) {
-        std::snprintf(names.raw, sizeof names.raw, "screen%02d.raw", number);
-        std::snprintf(names.png, sizeof names.png, "screen%02d.png", number);
+        std::snprintf(names.raw, sizeof names.raw, "%sscreen%02d.raw", folder.c_str(), number);
+        std::snprintf(names.png, sizeof names.png, "%sscreen%02d.png", folder.c_str(), number);
         if (!nameTaken(names.raw) && !nameTaken(names.png)) return;
+    }
+}
+
+// Says on standard error where the screenshot's files went, each by its absolute path: a
+// fallback folder would otherwise leave the user searching. A file that could not be written
+// whole has been removed again, so whatever exists now was written.
+void reportPlace(const ScreenshotNames& names) {
+    std::error_code ignored;
+    for (const char* name : {names.png, names.raw}) {
+        if (!nameTaken(name)) continue;
+        std::string path = std::filesystem::absolute(name, ignored).string();
+        std::fprintf(stderr, "lumevra: screenshot saved as %s\n", path.c_str());
     }
 }
 
@@ -94,6 +116,20 @@ void writePng(const char* name, const std::uint8_t* topDown, int width, int heig
 
 }  // namespace
 
+std::string screenshotFolder() {
+    if (directoryWritable(".")) return {};
+    // The user's pictures folder when the environment names it (xdg-user-dirs exports it
+    // that way), else ~/Pictures, else the home folder itself.
+    std::string pictures = environmentFolder("XDG_PICTURES_DIR");
+    std::string home = environmentFolder("HOME");
+    if (pictures.empty() && !home.empty()) pictures = home + "/Pictures";
+    for (const std::string& folder : {pictures, home}) {
+        if (!folder.empty() && directoryWritable(folder) && folder.size() < pathCapacity - 32)
+            return folder.back() == '/' ? folder : folder + "/";
+    }
+    return {};
+}
+
 void saveScreenshot() {
     // The picture is the client area as it is now; a client with no pixels has no picture.
     int width = 0;
@@ -115,7 +151,8 @@ void saveScreenshot() {
     bottomUp.reset();
 
     ScreenshotNames names;
-    chooseNames(names);
+    chooseNames(names, screenshotFolder());
     writeRaw(names.raw, topDown.get(), size);
     writePng(names.png, topDown.get(), width, height, rowBytes);
+    reportPlace(names);
 }

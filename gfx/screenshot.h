@@ -1,5 +1,12 @@
 // Saves the frame in the back buffer at the window's current client size, top row first, as
-// the next free screenNN.raw (headerless RGB) and screenNN.png in the working directory.
+// the next free screenNN.raw (headerless RGB) and screenNN.png in the working directory (or
+// where screenshotFolder says), and names both on standard error.
 #pragma once
 
+#include <string>
+
 void saveScreenshot();
+
+// Where screenshots go: the working directory (empty) when the program may write there, else
+// the user's pictures folder, else the home folder; a non-empty folder ends in '/'.
+std::string screenshotFolder();

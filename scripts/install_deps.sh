@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs what is missing for building the program (build) or for testing it as well (test):
-# the test set adds OSMesa, GoogleTest, Google Benchmark, FreeType and its fonts, clang with
-# libFuzzer and the X tools of the end-to-end tests. Each piece is probed on the machine itself
+# Installs what is missing for building the program (build), for packaging it as well
+# (package: dpkg-shlibdeps and file, which CPack's Debian packager runs) or for testing it
+# (test): the test set adds to the package set OSMesa, GoogleTest, Google Benchmark, FreeType
+# and its fonts, clang with libFuzzer, the X tools of the end-to-end tests and the checkers of
+# the installed desktop entry and manual page. Each piece is probed on the machine itself
 # (pkg-config, a command, a file), so the script does nothing when everything is there. With
 # apt-get the missing Debian/Ubuntu packages are installed (through sudo when not root);
 # without it nothing is installed and the missing pieces are listed by pkg-config name (or by
@@ -21,7 +23,11 @@ pc:libjpeg libjpeg-dev
 pc:libpng libpng-dev
 pc:tinyobjloader libtinyobjloader-dev
 "
-test_pieces="$build_pieces
+package_pieces="$build_pieces
+cmd:dpkg-shlibdeps dpkg-dev
+cmd:file file
+"
+test_pieces="$package_pieces
 pc:osmesa libosmesa6-dev
 pc:gtest libgtest-dev
 pc:gmock libgmock-dev
@@ -35,12 +41,15 @@ cmd:xdotool xdotool
 cmd:xwininfo x11-utils
 cmd:assimp assimp-utils
 cmd:import imagemagick
+cmd:desktop-file-validate desktop-file-utils
+cmd:man man-db
 "
 
 case "${1:-build}" in
     build) pieces=$build_pieces ;;
+    package) pieces=$package_pieces ;;
     test) pieces=$test_pieces ;;
-    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
 esac
 
 present() {
@@ -74,13 +83,52 @@ EOF
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 updated=""
+
+# apt's progress, one line a package: each download as apt reports it, numbered against the
+# count apt announces, then one line when dpkg unpacks and sets them up (dpkg's own five lines
+# a package are left out). apt's errors and warnings go to standard error, untouched.
+apt_progress() {
+    awk '
+        / newly installed/ { total = $3 }
+        /^Need to get / { print "  " $0; fflush() }
+        /^Get:[0-9]+ / {
+            count++
+            printf "  (%d/%s) %s %s %s %s\n", count, total ? total : "?", $(NF - 4), $(NF - 2),
+                $(NF - 1), $NF
+            fflush()
+        }
+        /^(Selecting previously|Preparing to unpack|Unpacking) / && !unpacking {
+            print "  unpacking and setting up the packages"
+            unpacking = 1
+            fflush()
+        }
+    '
+}
+
 apt_install() {
     echo "Installing missing packages:$*"
     if [ -z "$updated" ]; then
+        echo "  updating the package lists"
         $sudo apt-get update -qq
         updated=yes
     fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$@"
+    # sudo hands no environment on to apt-get, so env sets the variable on its far side, where
+    # debconf reads it and asks no questions. The whole output is kept for a failure.
+    status_file=$(mktemp)
+    apt_log=$(mktemp "${TMPDIR:-/tmp}/lumevra-install-deps.XXXXXX")
+    {
+        status=0
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o Dpkg::Use-Pty=0 "$@" ||
+            status=$?
+        echo "$status" >"$status_file"
+    } | tee "$apt_log" | apt_progress
+    status=$(cat "$status_file")
+    rm -f "$status_file"
+    if [ "$status" != 0 ]; then
+        echo "apt-get install failed (status $status); its output is in $apt_log" >&2
+        exit 1
+    fi
+    rm -f "$apt_log"
 }
 
 # The runtime's package is named after clang's major version, and Ubuntu before LLVM 15 kept

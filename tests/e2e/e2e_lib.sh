@@ -20,6 +20,8 @@
 #   e2e_quit_with_escape WINDOW       holds Esc until the program ends (then as e2e_wait_exit)
 #   e2e_client_size WINDOW            prints WIDTHxHEIGHT of the window's client area
 #   e2e_capture WINDOW FILE           saves what the window shows as an image (PNG by name)
+#   e2e_wait_drawn WINDOW             waits until the window shows the demo (many colours, not
+#                                     only the black of its start)
 #   e2e_wait_file FILE BYTES [SECONDS]
 #                                     waits until FILE exists with exactly BYTES bytes (a
 #                                     screenshot written whole)
@@ -31,6 +33,16 @@ set -u
 
 e2e_tmp=$(mktemp -d)
 E2E_DATA=${E2E_DATA:-}
+# The cases run a copy of the program (E2E_PROGRAM), away from its build folder and from any
+# installed data, so that it takes data/ of the working directory that each case sets up; the
+# built program itself stays in E2E_BUILT_PROGRAM. A user's own settings never reach it: its
+# configuration folder is the case's own, and empty.
+export XDG_CONFIG_HOME=$e2e_tmp/config
+E2E_BUILT_PROGRAM=${E2E_PROGRAM:-}
+if [ -n "$E2E_BUILT_PROGRAM" ]; then
+    E2E_PROGRAM=$e2e_tmp/bin/lumevra
+    mkdir -p "$e2e_tmp/bin" && cp "$E2E_BUILT_PROGRAM" "$E2E_PROGRAM"
+fi
 e2e_xvfb_pid=""
 e2e_program_pid=""
 e2e_work=""
@@ -216,6 +228,17 @@ e2e_region_mean() {
 
 e2e_capture() {
     timeout 30 import -window "$1" "$2" || e2e_fail "could not capture window $1"
+}
+
+e2e_wait_drawn() {
+    local colours=0 step
+    for step in $(seq 100); do
+        e2e_capture "$1" "$e2e_tmp/drawn.png"
+        colours=$(convert "$e2e_tmp/drawn.png" -format '%k' info:)
+        [ "$colours" -gt 100 ] && return 0
+        sleep 0.2
+    done
+    e2e_fail "the window shows $colours colours after 20 s, not the demo"
 }
 
 e2e_wait_exit() {

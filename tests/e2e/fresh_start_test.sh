@@ -8,15 +8,7 @@ cp "$E2E_DATA/init.txt" "$e2e_work/data/init.txt"
 e2e_start "$E2E_PROGRAM"
 
 main=$(e2e_wait_window Lumevra) || exit 1
-# The scene is drawn once the window shows many colours, not only the black of its start.
-colours=0
-for step in $(seq 100); do
-    e2e_capture "$main" "$e2e_tmp/start.png"
-    colours=$(convert "$e2e_tmp/start.png" -format '%k' info:)
-    [ "$colours" -gt 100 ] && break
-    sleep 0.2
-done
-[ "$colours" -gt 100 ] || e2e_fail "the window shows $colours colours after 20 s, not the demo"
+e2e_wait_drawn "$main"
 others=$(e2e_windows | awk -F '\t' '$2 != "Lumevra" && $2 != "" { print $2 }' | grep -v -i -e '^xvfb' || true)
 [ -z "$others" ] || e2e_fail "other windows were shown: $others"
 # Nothing but the line that announces the first frame.

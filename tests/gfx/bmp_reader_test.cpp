@@ -63,7 +63,7 @@ std::string layoutName(const testing::TestParamInfo<Layout>& info) {
            std::to_string(height);
 }
 
-INSTANTIATE_TEST_SUITE_P(DepthsHeadersOrdersAndOddWidths, EveryLayout,
+INSTANTIATE_TEST_SUITE_P(Layouts, EveryLayout,
                          testing::Combine(testing::Values(1, 4, 8, 24, 32), testing::Bool(),
                                           testing::Bool(), testing::Values(4, 3, 5, 1),
                                           testing::Values(2, 3)),
@@ -398,7 +398,11 @@ TEST_P(EveryDepth, DamagedBytesGiveAWholeImageOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, EveryDepth,
-                         testing::Combine(testing::Values(1, 4, 8, 24, 32), testing::Bool()));
+                         testing::Combine(testing::Values(1, 4, 8, 24, 32), testing::Bool()),
+                         [](const testing::TestParamInfo<EveryDepth::ParamType>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "bit" +
+                                    (std::get<1>(info.param) ? "File" : "Bare");
+                         });
 
 TEST(ReadBmpImage, ReadsAFile) {
     TestPlatform platform;

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/app/work_directory.h"
 #include "tests/support/core_state.h"
+#include "tests/support/environment_variable.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -260,6 +262,70 @@ TEST_F(ScreenshotTest, ClientWithoutPixelsWritesNothing) {
 
     EXPECT_FALSE(fs::exists(nameOf(0)));
     EXPECT_FALSE(fs::exists(pngOf(0)));
+}
+
+// A working directory that has been removed cannot take files, whoever runs the test (a folder
+// without write permission still takes them from root).
+void enterRemovedDirectory(const fs::path& parent) {
+    fs::create_directory(parent / "removed");
+    fs::current_path(parent / "removed");
+    fs::remove(parent / "removed");
+}
+
+TEST_F(ScreenshotTest, FolderIsTheWorkingDirectoryWhenItIsWritable) {
+    EnvironmentVariable pictures("XDG_PICTURES_DIR", directory.path.string());
+
+    EXPECT_EQ(screenshotFolder(), "");
+}
+
+TEST_F(ScreenshotTest, FolderFallsBackToPicturesThenHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> pictures;  // XDG_PICTURES_DIR
+        std::optional<std::string> home;
+        bool homeHasPictures;
+        std::string expected;
+    };
+    const std::string base = directory.path.string();
+    const Case cases[] = {
+        {"pictures folder named", base + "/pics", base + "/home", true, base + "/pics/"},
+        {"named one missing: home", base + "/none", base + "/home", true, base + "/home/"},
+        {"~/Pictures", std::nullopt, base + "/home", true, base + "/home/Pictures/"},
+        {"relative variable: ~/Pictures", "pics", base + "/home", true, base + "/home/Pictures/"},
+        {"no ~/Pictures: home", std::nullopt, base + "/home", false, base + "/home/"},
+        {"nowhere: working directory", std::nullopt, std::nullopt, false, ""},
+    };
+    fs::create_directory(directory.path / "pics");
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        fs::remove_all(directory.path / "home");
+        fs::create_directory(directory.path / "home");
+        if (expected.homeHasPictures) fs::create_directory(directory.path / "home/Pictures");
+        EnvironmentVariable pictures("XDG_PICTURES_DIR", expected.pictures);
+        EnvironmentVariable home("HOME", expected.home);
+        enterRemovedDirectory(directory.path);
+
+        EXPECT_EQ(screenshotFolder(), expected.expected);
+        fs::current_path(directory.path);
+    }
+}
+
+TEST_F(ScreenshotTest, UnwritableWorkingDirectorySendsBothFilesToThePicturesFolder) {
+    fs::create_directory(directory.path / "pics");
+    EnvironmentVariable pictures("XDG_PICTURES_DIR", (directory.path / "pics").string());
+    Bytes pixels = drawFrame(5, 3);
+    enterRemovedDirectory(directory.path);
+
+    testing::internal::CaptureStderr();
+    saveScreenshot();
+    std::string printed = testing::internal::GetCapturedStderr();
+    fs::current_path(directory.path);
+
+    EXPECT_EQ(readFile("pics/" + nameOf(0)), rowsReversed(pixels, 5, 3));
+    EXPECT_EQ(readPng("pics/" + pngOf(0)).width, 5);
+    const std::string folder = (directory.path / "pics").string() + "/";
+    EXPECT_EQ(printed, "lumevra: screenshot saved as " + folder + pngOf(0) +
+                           "\nlumevra: screenshot saved as " + folder + nameOf(0) + "\n");
 }
 
 }  // namespace

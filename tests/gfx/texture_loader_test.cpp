@@ -134,6 +134,19 @@ TEST_P(DispatchedName, MissingFileShowsTheReaderBoxesTitledWithThePath) {
     }
 }
 
+// A case's name from the file it is about: letters and digits kept, every other character
+// '_' ("a.JPG" gives a_JPG), so that ctest's names say which file a case reads.
+std::string fileCaseName(const std::string& file) {
+    std::string name;
+    for (char c : file) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name.empty() ? "empty" : name;
+}
+
+template <typename Case>
+std::string nameCaseName(const testing::TestParamInfo<Case>& info) {
+    return fileCaseName(info.param.name);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, DispatchedName,
     testing::Values(NameCase{"a.jpg", Kind::jpeg}, NameCase{"a.JPG", Kind::jpeg},
@@ -141,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"a.bmp", Kind::bmp}, NameCase{"a.BMP", Kind::bmp},
                     NameCase{"x.jpg", Kind::jpeg}, NameCase{"x.bmp", Kind::bmp},
                     NameCase{"Stained.BMP", Kind::bmp}, NameCase{"photo.JPEG", Kind::jpeg},
-                    NameCase{"a.png", Kind::png}, NameCase{"A.PNG", Kind::png}));
+                    NameCase{"a.png", Kind::png}, NameCase{"A.PNG", Kind::png}),
+    nameCaseName<NameCase>);
 
 class RefusedName : public TextureLoader, public testing::WithParamInterface<std::string> {};
 
@@ -159,9 +173,7 @@ TEST_P(RefusedName, GivesZeroWithoutMessageOrTextureName) {
 INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
                          testing::Values("a", "a.b.jpg", "a.jpegs", "a.", ".jpg.bmp", "a.pngs"),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = "n" + std::to_string(info.index);
-                             for (char c : info.param) name += std::isalnum(c) ? c : '_';
-                             return name;
+                             return fileCaseName(info.param);
                          });
 
 // A name can only match an extension when its dot is among the first 257 characters and at
@@ -247,7 +259,10 @@ TEST_P(OddWidth, EveryRowKeepsItsColour) {
                 EXPECT_NEAR(level.at(x, y)[c], rows[y][c], 2) << "texel " << x << ", " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, OddWidth, testing::Values(1, 3, 5));
+INSTANTIATE_TEST_SUITE_P(Widths, OddWidth, testing::Values(1, 3, 5),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Width" + std::to_string(info.param);
+                         });
 
 TEST_F(TextureLoader, RowAlignmentsAreRestoredAfterTheUpload) {
     writeFileBytes("data/odd.bmp", encodeBmp24(3, 2, makeImage(3, 2, 0)));
@@ -279,7 +294,10 @@ TEST_P(WrapMode, FollowsEdgeClampSupport) {
     EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeClamp, WrapMode, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(EdgeClamp, WrapMode, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Supported" : "Missing";
+                         });
 
 TEST_F(TextureLoader, NonPowerOfTwoImageIsRescaledWithTheWholeMipmapChain) {
     writeFileBytes("data/wide.jpg", encodeJpeg(100, 60, 3, makeImage(100, 60, 0), 90));
@@ -333,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(Names, SignatureFirst,
                                          NameCase{"photo.jpg", Kind::png},
                                          NameCase{"photo.png", Kind::jpeg},
                                          NameCase{"photo.bmp", Kind::jpeg},
-                                         NameCase{"picture.jpg", Kind::bmp}));
+                                         NameCase{"picture.jpg", Kind::bmp}),
+                         nameCaseName<NameCase>);
 
 // A file that cannot be decoded shows the one load-failure box; its line on standard error
 // gives the absolute path and the reason.
@@ -373,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "unsupported BMP compression"},
         UnreadableCase{
             "cut.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, "truncated PNG file"}),
-    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::to_string(info.index); });
+    nameCaseName<UnreadableCase>);
 
 // A slide the program found itself fails in silence, with the reason for its caller: no box,
 // not even the JPEG reader's own for a file that is gone, and nothing on standard error.
@@ -515,7 +534,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameLookup{"Both.PNG", "BOTH.png"},    // the first in byte order
                     NameLookup{"stone.png", "stone.png"},  // not looked for in sub-folders
                     NameLookup{"C:\\maps\\", "C:\\maps\\"},
-                    NameLookup{"missing.jpg", "missing.jpg"}, NameLookup{"", ""}));
+                    NameLookup{"missing.jpg", "missing.jpg"}, NameLookup{"", ""}),
+    [](const testing::TestParamInfo<NameLookup>& info) {
+        return fileCaseName(info.param.written);
+    });
 
 TEST_F(TextureLoader, ModelTextureNamedTheWindowsWayLoadsAndAMissingOneKeepsItsMessages) {
     writeFileBytes("data/wood.bmp", encodeBmp24(4, 2, makeImage(4, 2, 0)));
