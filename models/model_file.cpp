@@ -67,7 +67,7 @@ std::optional<ModelKind> kindByExtension(const std::string& path) {
 
 template <typename Model>
 std::unique_ptr<ModelFile> fitted(std::unique_ptr<Model> model) {
-    fitIntoModelSlot(*model);
+    fillModelSlot(*model);
     return std::make_unique<ModelFile>(std::move(model));
 }
 
