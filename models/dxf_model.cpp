@@ -34,7 +34,9 @@ constexpr int numberLimit = 29;    // characters
 
 // The group codes the reader acts on.
 constexpr int entityCode = 0;  // the type of the next entity follows
+constexpr int nameCode = 2;    // a table entry's name
 constexpr int layerCode = 8;
+constexpr int colourCode = 62;
 constexpr int flagsCode = 70;
 constexpr int firstCornerNumberCode = 71;  // 71 to 74: a polyface face record's corners
 constexpr int commentCode = 999;
@@ -119,6 +121,16 @@ void appendFace(DxfLayer& layer, const DxfFace& face) {
 }  // namespace
 
 DxfModel::DxfModel(const char* path) : fullPath(fullPathOf(path)) {
+    read(path);
+}
+
+DxfModel::DxfModel(const char* path, ModelTextureSearch& search)
+    : ownColours(true), userTextures(&search), fullPath(fullPathOf(path)) {
+    read(path);
+    userTextures = nullptr;
+}
+
+void DxfModel::read(const char* path) {
     // The file is read as bytes; readLimited turns a carriage return before a line feed into
     // the line end, as reading in text mode does on Windows, so files with either kind of
     // line end read alike.
@@ -288,15 +300,19 @@ void DxfModel::scanEntities() {
         if (lineIs("EOF")) break;
         if (lineIs("3DFACE"))
             readFace();
-        else
+        else if (lineIs("POLYLINE"))
             readPolyline();
+        else
+            readLayerEntry();
         if (loadFailed) return;
     }
     finish();
 }
 
+// A user's model also has the entries of its layer table read, for their colours.
 bool DxfModel::atEntityWord() const {
-    return lineIs("3DFACE") || lineIs("POLYLINE") || lineIs("EOF");
+    return lineIs("3DFACE") || lineIs("POLYLINE") || lineIs("EOF") ||
+           (ownColours && lineIs("LAYER"));
 }
 
 // Reads at least one line, and more until one holds a word that scanEntities acts on. A "999"
@@ -332,6 +348,8 @@ void DxfModel::readFace() {
             // a face whose corners come before its layer line is a face without a layer.
             if (!readLine()) return;
             if (!(layer = namedLayerSlot(line))) return noRoomForLayers();
+        } else if (code == colourCode) {
+            if (!readColourNumber(face.colourNumber)) return;
         } else if (value >= 0) {
             if (!layer && !(layer = unnamedLayerSlot())) return noRoomForLayers();
             Vector3& corner = face.corners[value / 3];
@@ -360,6 +378,7 @@ void DxfModel::readPolyline() {
     std::string layerName;
     bool named = false;
     long flags = 0;
+    Polyface mesh;
     for (;;) {
         if (!readLine()) return;
         int code = codeOf(line);
@@ -371,6 +390,8 @@ void DxfModel::readPolyline() {
         } else if (code == flagsCode) {
             if (!readLine()) return;
             flags = std::strtol(line, nullptr, 10);
+        } else if (code == colourCode) {
+            if (!readColourNumber(mesh.colourNumber)) return;
         } else if (!skipValue(code)) {
             return;
         }
@@ -379,10 +400,10 @@ void DxfModel::readPolyline() {
     if ((flags & polyfaceMesh) == 0) return;
     DxfLayer* layer = named ? namedLayerSlot(layerName.c_str()) : unnamedLayerSlot();
     if (!layer) return noRoomForLayers();
-    Polyface mesh;
     while (lineIs("VERTEX"))
         if (!readVertex(mesh) || !readLine()) return;
-    for (const std::array<long, 4>& record : mesh.faces) storePolyfaceFace(*layer, mesh, record);
+    for (std::size_t record = 0; record < mesh.faces.size(); ++record)
+        storePolyfaceFace(*layer, mesh, record);
 }
 
 // One VERTEX of a polyface mesh, up to the code 0 of the entity after it: a coordinate vertex
@@ -393,6 +414,7 @@ bool DxfModel::readVertex(Polyface& mesh) {
     Vector3 position{};
     std::array<long, 4> corners = {};
     long flags = 0;
+    int colourNumber = dxfColourByLayer;
     for (;;) {
         if (!readLine()) return false;
         int code = codeOf(line);
@@ -401,6 +423,8 @@ bool DxfModel::readVertex(Polyface& mesh) {
         if (value >= 0 && value < 3) {
             float& coordinate = value == 0 ? position.x : value == 1 ? position.y : position.z;
             if (!readNumber(coordinate)) return false;
+        } else if (code == colourCode) {
+            if (!readColourNumber(colourNumber)) return false;
         } else if (code == flagsCode ||
                    (code >= firstCornerNumberCode && code < firstCornerNumberCode + 4)) {
             if (!readLine()) return false;
@@ -414,21 +438,24 @@ bool DxfModel::readVertex(Polyface& mesh) {
         }
     }
     bool numbered = corners != std::array<long, 4>{};
-    if ((flags & coordinateVertex) == 0 && ((flags & faceRecord) != 0 || numbered))
+    if ((flags & coordinateVertex) == 0 && ((flags & faceRecord) != 0 || numbered)) {
         mesh.faces.push_back(corners);
-    else
+        mesh.faceColours.push_back(colourNumber);
+    } else
         mesh.vertices.push_back(position);
     return true;
 }
 
 // A face record names three or four corners (the zero numbers are left out); three make a
 // triangle whose fourth corner repeats its third. A record with fewer corners, or with a
-// number beyond the vertices read, is no face and is dropped.
-void DxfModel::storePolyfaceFace(DxfLayer& layer, const Polyface& mesh,
-                                 const std::array<long, 4>& record) {
+// number beyond the vertices read, is no face and is dropped. A face record without a colour of
+// its own takes the mesh's.
+void DxfModel::storePolyfaceFace(DxfLayer& layer, const Polyface& mesh, std::size_t record) {
     DxfFace face{};
+    face.colourNumber =
+        mesh.faceColours[record] == dxfColourByLayer ? mesh.colourNumber : mesh.faceColours[record];
     int count = 0;
-    for (long number : record) {
+    for (long number : mesh.faces[record]) {
         if (number == 0) continue;
         unsigned long index = number < 0 ? 0ul - static_cast<unsigned long>(number)
                                          : static_cast<unsigned long>(number);
@@ -439,6 +466,37 @@ void DxfModel::storePolyfaceFace(DxfLayer& layer, const Polyface& mesh,
     if (count == 3) face.corners[3] = face.corners[2];
     face.normal = faceNormal(face.corners);
     storeFace(layer, face);
+}
+
+// The value line of a code 62: AutoCAD's colour number. A layer that is switched off has its
+// colour stored negative; its faces keep the colour.
+bool DxfModel::readColourNumber(int& number) {
+    if (!readLine()) return false;
+    long value = std::labs(std::strtol(line, nullptr, 10));
+    number = value <= dxfColourByLayer ? static_cast<int>(value) : dxfColourByLayer;
+    return true;
+}
+
+// On entry `line` holds "LAYER", the start of a layer table entry (or the name of the table
+// itself, which has no name pair and is passed over). Its name (2) and colour (62) are kept;
+// `line` is left at the code 0 of what follows.
+void DxfModel::readLayerEntry() {
+    std::string name;
+    int colour = dxfColourByLayer;
+    for (;;) {
+        if (!readLine()) return;
+        int code = codeOf(line);
+        if (code == entityCode) break;
+        if (code == nameCode) {
+            if (!readLine()) return;
+            name = line;
+        } else if (code == colourCode) {
+            if (!readColourNumber(colour)) return;
+        } else if (!skipValue(code)) {
+            return;
+        }
+    }
+    if (!name.empty()) layerColours[name.substr(0, dxfLayerNameSize - 1)] = colour;
 }
 
 // Passes over the value of a pair the reader does not use; a comment is passed over whole.
@@ -500,10 +558,29 @@ void DxfModel::finish() {
         std::fprintf(stderr,
                      "lumevra: %s: no 3DFACE and no polyface mesh face; the model is empty\n",
                      fullPath.c_str());
+    if (ownColours) findFaceColours();
     for (DxfLayer& layer : layers) {
         if (!layer.flag) continue;
         std::replace(layer.name, layer.name + std::strlen(layer.name), '_', '.');
-        if (loadTexture(layer.name, &layer.texture) == 0) layer.flag = 0;
+        // A user's layer that names no image (such as "0") has no texture to look for.
+        bool loaded = !userTextures ? loadTexture(layer.name, &layer.texture) != 0
+                                    : hasImageExtension(layer.name) &&
+                                          userTextures->load(layer.name, &layer.texture) != 0;
+        if (!loaded) layer.flag = 0;
     }
     buildDrawingArrays();
+}
+
+// Each face of a user's model: its own colour number, else its layer's from the layer table;
+// "by layer" with no layer colour, "by block" outside a block and colour 7 show the grey.
+void DxfModel::findFaceColours() {
+    for (DxfLayer& layer : layers) {
+        auto entry = layerColours.find(layer.name);
+        int layerColour = entry == layerColours.end() ? dxfColourByLayer : entry->second;
+        for (DxfFace& face : layer.faces) {
+            bool own =
+                face.colourNumber != dxfColourByLayer && face.colourNumber != dxfColourByBlock;
+            face.colour = dxfPaletteColour(own ? face.colourNumber : layerColour);
+        }
+    }
 }

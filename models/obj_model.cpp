@@ -107,8 +107,8 @@ std::uint8_t colourByte(tinyobj::real_t value) {
 class ObjBuilder {
   public:
     ObjBuilder(const tinyobj::attrib_t& attributes, const std::vector<tinyobj::material_t>& library,
-               std::vector<ObjPart>& into)
-        : attrib(attributes), materials(library), parts(into) {}
+               std::vector<ObjPart>& into, ModelTextureSearch* userTextures)
+        : attrib(attributes), materials(library), parts(into), search(userTextures) {}
 
     void build(const std::vector<tinyobj::shape_t>& shapes) {
         std::vector<Vector3> positions = positionsOf(attrib);
@@ -118,6 +118,7 @@ class ObjBuilder {
             if (i % trianglesPerProgressReport == 0) reportLoadProgress();
             addTriangle(triangles[i], positions, computed);
         }
+        for (ObjPart& part : parts) part.dimColours = dimmedColours(part.colours);
         loadTextures();
     }
 
@@ -138,7 +139,10 @@ class ObjBuilder {
         // part gets one, (0, 0) where the file gives none.
         bool keepTexCoords = anyTexCoord || !part.texCoords.empty();
         if (keepTexCoords) part.texCoords.resize(part.positions.size());
+        // tinyobjloader keeps the colours only when every vertex has them.
+        bool vertexColours = attrib.colors.size() == attrib.vertices.size();
         for (const tinyobj::index_t& corner : triangle.corners) {
+            if (vertexColours) part.colours.push_back(colourAt(corner.vertex_index));
             part.positions.push_back(positions[corner.vertex_index]);
             part.normals.push_back(fileNormals
                                        ? unitOrZero(vectorAt(attrib.normals, corner.normal_index))
@@ -151,6 +155,11 @@ class ObjBuilder {
             }
             part.texCoords.push_back(uv);
         }
+    }
+
+    ByteColour colourAt(int vertex) const {
+        Vector3 c = vectorAt(attrib.colors, vertex);
+        return {colourByte(c.x), colourByte(c.y), colourByte(c.z)};
     }
 
     // Faces name their material by number; a number outside the library (-1: none) shares one
@@ -174,11 +183,15 @@ class ObjBuilder {
 
     // The map_Kd name goes to the texture loader as the 3DS map names do. A texture that does
     // not load is not a failure of the model (the loader has shown its message): the faces
-    // are drawn in the material's colour.
+    // are drawn in the material's colour. A user's model has its own search.
     void loadTextures() {
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            if (!textureNames[i].empty())
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (textureNames[i].empty()) continue;
+            if (search)
+                search->load(textureNames[i].c_str(), &parts[i].texture);
+            else
                 loadModelTexture(textureNames[i].c_str(), &parts[i].texture);
+        }
     }
 
     const tinyobj::attrib_t& attrib;
@@ -186,6 +199,7 @@ class ObjBuilder {
     std::vector<ObjPart>& parts;
     std::unordered_map<int, std::size_t> partByMaterial;
     std::vector<std::string> textureNames;  // of each part's material, empty when none
+    ModelTextureSearch* search;
 };
 
 // Everything tinyobjloader reads from one file.
@@ -260,6 +274,16 @@ std::string withoutVertexWeights(const std::string& text) {
 }  // namespace
 
 ObjModel::ObjModel(const char* path) {
+    readFile(path);
+}
+
+ObjModel::ObjModel(const char* path, ModelTextureSearch& search)
+    : ownColours(true), userTextures(&search) {
+    readFile(path);
+    userTextures = nullptr;
+}
+
+void ObjModel::readFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
@@ -287,15 +311,16 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path) {
     ObjContents contents;
     std::istringstream obj(withoutVertexWeights(text));
-    bool parsed = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials,
-                                   &contents.warning, &contents.error, &obj, &libraries,
-                                   true /* triangulate */, false /* no vertex colours */);
+    bool parsed =
+        tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials, &contents.warning,
+                         &contents.error, &obj, &libraries, true /* triangulate */,
+                         false /* colours only if all vertices have them */);
     if (!parsed) {
         showFileMessage("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
         return;
     }
     if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));
-    ObjBuilder(contents.attrib, contents.materials, parts).build(contents.shapes);
+    ObjBuilder(contents.attrib, contents.materials, parts, userTextures).build(contents.shapes);
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "models/own_colours.h"
+
+class ModelTextureSearch;
 
 namespace tinyobj {
 class MaterialReader;
@@ -24,6 +27,10 @@ struct ObjPart {
     bool hasMaterial = false;        // false: faces without a material, drawn white
     std::array<std::uint8_t, 3> colour = {255, 255, 255};  // the material's diffuse colour
     GLuint texture = 0;  // the material's map_Kd texture, 0 when it has none
+    // The file's vertex colours (v x y z r g b), one per corner, when every vertex has one;
+    // none otherwise. Only a user's model is drawn in them.
+    std::vector<ByteColour> colours;
+    std::vector<ByteColour> dimColours;  // the same at the additive pass's strength
 };
 
 class ObjModel {
@@ -33,6 +40,9 @@ class ObjModel {
     // that cannot be read shows its message and leaves the model empty. loadFailed is never
     // set: a texture that does not load leaves its faces in the material's colour.
     explicit ObjModel(const char* path);
+    // A model the user brings: drawn in its own colours, its textures looked for by
+    // `userTextures`.
+    ObjModel(const char* path, ModelTextureSearch& userTextures);
     // The same from text in memory: `materialText` serves every material library the OBJ
     // names. `path` is the name the messages show.
     ObjModel(const std::string& objText, const std::string& materialText, const char* path);
@@ -44,7 +54,12 @@ class ObjModel {
     std::size_t triangleCount() const;
 
     std::vector<ObjPart> parts;  // in the order their materials are first used
+    // Drawn as a user's model: every face in its own colour and under the projected image.
+    bool ownColours = false;
 
   private:
     void read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path);
+    void readFile(const char* path);
+
+    ModelTextureSearch* userTextures = nullptr;  // only while a user's model is read
 };

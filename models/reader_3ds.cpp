@@ -318,6 +318,7 @@ void Reader3ds::readFaceMaterial(Model3ds& model, MeshObject& object, ChunkInfo&
     readNulString(name, chunk);
     if (!model.materials.empty()) {
         object.materialIndex = materialNamed(model, name);
+        object.hasMaterial = object.materialIndex >= 0;
         if (object.materialIndex >= 0 && model.materials[object.materialIndex].textureFile[0])
             object.textured = 1;
     }
@@ -340,6 +341,7 @@ std::int32_t Reader3ds::materialNamed(const Model3ds& model, const char* name) {
 void Reader3ds::readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk) {
     readInnerChunk(chunk, [&] {
         readBytes(innerChunk, material.colour.data(), colourBytes);
+        material.hasColour = true;
         skipRest(innerChunk);
     });
 }

@@ -277,9 +277,12 @@ TEST_F(ModelSlotTest, ModelFilesDrawAndTellWhetherTheyHoldAnyFace) {
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         glColor3f(1, 1, 1);
+        glLoadIdentity();
+        glScalef(0.2f, 0.2f, 0.2f);  // the model fills the slot, radius 3
         model->draw(0);
         glFinish();
-        EXPECT_EQ(platform.pixel(4, 4)[0], model->empty() ? 0 : 255) << path;
+        // A user's model without colours of its own shows the neutral grey.
+        EXPECT_EQ(platform.pixel(4, 4)[0], model->empty() ? 0 : neutralGrey[0]) << path;
     }
     EXPECT_EQ(loadModelFile("cube.dxf")->kind(), ModelKind::dxf);
 }
