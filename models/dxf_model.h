@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,24 @@ class DxfModel {
     void readLayerEntry();
     void findFaceColours();
     bool readColourNumber(int& number);
+    // A user's model: BLOCKS, drawn only where an INSERT places them.
+    struct Insert {
+        std::string block;
+        std::string layer;  // the INSERT's own, which a block's faces on layer 0 take
+        int colourNumber = dxfColourByLayer;
+        Vector3 position{};
+        Vector3 scale{1.0f, 1.0f, 1.0f};
+        float rotation = 0.0f;  // degrees about z
+    };
+    struct Block {
+        Vector3 base{};
+        std::vector<std::pair<std::optional<std::string>, DxfFace>> faces;  // by layer name
+        std::vector<Insert> inserts;
+    };
+    struct Placement;
+    void readBlock();
+    void readInsert();
+    void placeBlock(const Insert& insert, const Placement& outer, int depth);
     bool readGroupCode();
     bool readLine();
     bool readNumber(float& value);
@@ -109,7 +128,7 @@ class DxfModel {
     void readFace();
     void readPolyline();
     bool readVertex(Polyface& mesh);
-    void storePolyfaceFace(DxfLayer& layer, const Polyface& mesh, std::size_t record);
+    bool polyfaceFace(const Polyface& mesh, std::size_t record, DxfFace& face);
     bool skipValue(int code);
     void storeFace(DxfLayer& layer, const DxfFace& face);
     DxfLayer* namedLayerSlot(const char* text);
@@ -120,7 +139,12 @@ class DxfModel {
 
     ModelTextureSearch* userTextures = nullptr;  // only while a user's model is read
     std::map<std::string, int> layerColours;     // a user's model: its layer table's colours
-    std::string fullPath;                        // for the lines on standard error
+    std::map<std::string, Block> blocks;         // a user's model: its blocks by name
+    Block* openBlock = nullptr;                  // the block whose entities are being read
+    std::vector<Insert> inserts;                 // a user's model: the ENTITIES' inserts
+    std::uint32_t blocksPlaced = 0;
+    bool placementsCut = false;  // a bound on inserting blocks was reached
+    std::string fullPath;        // for the lines on standard error
     std::FILE* file = nullptr;
     static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
     std::vector<char> buffer;                      // only while the file is open
