@@ -61,6 +61,12 @@ std::array<std::uint8_t, 3> firstTexel(GLuint texture) {
     return {texels[0], texels[1], texels[2]};
 }
 
+ByteColour colourAt(int x, int y) {
+    std::uint8_t pixel[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
 class UserModelFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -175,6 +181,31 @@ TEST_F(UserModelFilesTest, DxfFacesTakeTheirEntityColourElseTheirLayersElseGrey)
         {51, 51, 51}, {255, 127, 0}, neutralGrey,
     };
     EXPECT_EQ(colours, expected);
+}
+
+// A user's 3DS material in a float colour shows that colour; an object naming no material the
+// file holds shows the grey.
+TEST_F(UserModelFilesTest, ThreeDsObjectsTakeTheirMaterialColourElseGrey) {
+    Chunk3ds material(0xAFFF);
+    material.add(Chunk3ds(0xA000).text("paint"))
+        .add(Chunk3ds(0xA020).add(Chunk3ds(0x0010).f32(0.2f).f32(0.4f).f32(0.6f)));
+    Mesh3dsSpec painted{"a", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, "paint"};
+    Mesh3dsSpec bare{"b", {{2, 0, 0}, {3, 0, 0}, {2, 1, 0}}, {{0, 1, 2}}, {}, ""};
+    Chunk3ds primary(0x4D4D);
+    primary.add(versionChunk3ds(3))
+        .add(editorChunk3ds({material, meshObjectChunk3ds(painted), meshObjectChunk3ds(bare)}));
+    writeFileBytes("models/paint.3ds", primary.encode());
+    std::unique_ptr<ModelFile> model = loadModelFile("models/paint.3ds");
+    ASSERT_TRUE(model);
+
+    glDisable(GL_LIGHTING);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    glScalef(0.3f, 0.3f, 0.3f);  // the two triangles side by side across the 8 x 8 pixels
+    model->draw(0);
+    glFinish();
+    EXPECT_EQ(colourAt(1, 3), (ByteColour{51, 102, 153}));
+    EXPECT_EQ(colourAt(5, 3), neutralGrey);
 }
 
 TEST(DxfPaletteTest, ColourNumbersGiveTheColoursCadShows) {
