@@ -3,9 +3,10 @@
 // The reader knows a narrow subset of DXF: it looks only for the words "SECTION", "3DFACE",
 // "POLYLINE" and "EOF", the layer line (code 8) and the corner values (codes 10 to 33) of each
 // 3DFACE, the vertices and face records of polyface meshes, and passes over every other line
-// and every comment (code 999). Every failure shows its message, with the file's full path and
-// the cause on standard error, and sets loadFailed, which is also what the reader checks to
-// know that it must stop.
+// and every comment (code 999). A model the user brings has its colours (code 62) read as well,
+// and the words "LAYER" (a layer table entry, for its colour), "BLOCK", "ENDBLK" and "INSERT".
+// Every failure shows its message, with the file's full path and the cause on standard error,
+// and sets loadFailed, which is also what the reader checks to know that it must stop.
 #include "models/dxf_model.h"
 
 #include <algorithm>
@@ -646,7 +647,7 @@ void DxfModel::placeBlock(const Insert& insert, const Placement& outer, int dept
         if (inner.layer.empty() || inner.layer == "0") inner.layer = insert.layer;
         if (inner.colourNumber == dxfColourByBlock) inner.colourNumber = insert.colourNumber;
         placeBlock(inner, placement, depth + 1);
-        if (loadFailed) return;
+        if (loadFailed || placementsCut) return;
     }
 }
 
