@@ -26,11 +26,12 @@ void setPartState(const ObjPart& part, int mode) {
         glColor3ub(255, 255, 255);
 }
 
-// A user's model: the texture, else the vertex colours, else the material's colour, else grey;
+// A user's model: the texture, else the vertex colours, else the material's Kd, else grey;
 // every part under the caller's image in mode 2. Returns whether the colour array is used.
 bool setOwnPartState(const ObjPart& part, int mode) {
+    bool diffuse = part.hasMaterial && part.hasDiffuse;
     ByteColour colour =
-        part.hasMaterial ? ByteColour{part.colour[0], part.colour[1], part.colour[2]} : neutralGrey;
+        diffuse ? ByteColour{part.colour[0], part.colour[1], part.colour[2]} : neutralGrey;
     bool white = setOwnColourState(part.texture, colour, mode);
     if (white || part.colours.empty()) return false;
     glEnableClientState(GL_COLOR_ARRAY);

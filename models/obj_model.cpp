@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -107,8 +108,13 @@ std::uint8_t colourByte(tinyobj::real_t value) {
 class ObjBuilder {
   public:
     ObjBuilder(const tinyobj::attrib_t& attributes, const std::vector<tinyobj::material_t>& library,
-               std::vector<ObjPart>& into, ModelTextureSearch* userTextures)
-        : attrib(attributes), materials(library), parts(into), search(userTextures) {}
+               const std::set<std::string>& withoutKd, std::vector<ObjPart>& into,
+               ModelTextureSearch* userTextures)
+        : attrib(attributes),
+          materials(library),
+          withoutDiffuse(withoutKd),
+          parts(into),
+          search(userTextures) {}
 
     void build(const std::vector<tinyobj::shape_t>& shapes) {
         std::vector<Vector3> positions = positionsOf(attrib);
@@ -173,6 +179,7 @@ class ObjBuilder {
             if (material >= 0) {
                 const tinyobj::material_t& m = materials[material];
                 part.hasMaterial = true;
+                part.hasDiffuse = withoutDiffuse.count(m.name) == 0;
                 part.colour = {colourByte(m.diffuse[0]), colourByte(m.diffuse[1]),
                                colourByte(m.diffuse[2])};
                 textureNames.back() = m.diffuse_texname;
@@ -196,6 +203,7 @@ class ObjBuilder {
 
     const tinyobj::attrib_t& attrib;
     const std::vector<tinyobj::material_t>& materials;
+    const std::set<std::string>& withoutDiffuse;
     std::vector<ObjPart>& parts;
     std::unordered_map<int, std::size_t> partByMaterial;
     std::vector<std::string> textureNames;  // of each part's material, empty when none
@@ -211,10 +219,52 @@ struct ObjContents {
     std::string error;
 };
 
+}  // namespace
+
+// The names of the materials a library gives no Kd line, taken as tinyobjloader takes them
+// (the rest of the newmtl line, without the white space at its ends). tinyobjloader makes
+// their diffuse colour black; a user's model shows them in the grey instead.
+void ObjLibraryReader::load(std::istream& library, std::vector<tinyobj::material_t>* materials,
+                            std::map<std::string, int>* names, std::string* warning,
+                            std::string* error) {
+    std::ostringstream copy;
+    copy << library.rdbuf();
+    std::string text = copy.str();
+    std::string current;
+    bool diffuse = true;
+    auto finishMaterial = [&] {
+        if (!current.empty() && !diffuse) withoutDiffuse.insert(current);
+    };
+    auto spaceAt = [](const std::string& token, std::size_t at) {
+        return token.size() > at && (token[at] == ' ' || token[at] == '\t');
+    };
+    // Lines end at a line feed or a carriage return, as tinyobjloader ends them.
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        std::string token = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        if (token.starts_with("newmtl") && spaceAt(token, 6)) {
+            finishMaterial();
+            current = token.substr(7);
+            diffuse = false;
+        } else if (token.starts_with("Kd") && spaceAt(token, 2)) {
+            diffuse = true;
+        }
+    }
+    finishMaterial();
+    std::istringstream again(text);
+    tinyobj::LoadMtl(names, materials, &again, warning, error);
+}
+
+namespace {
+
 // Material libraries are looked for in the OBJ file's folder, by the name the mtllib line
 // gives (an absolute name as it stands). A library that is not there is a warning: the faces
 // are drawn white.
-class LibraryBesideModel : public tinyobj::MaterialReader {
+class LibraryBesideModel : public ObjLibraryReader {
   public:
     explicit LibraryBesideModel(std::string folderWithSlash) : folder(std::move(folderWithSlash)) {}
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
@@ -227,7 +277,7 @@ class LibraryBesideModel : public tinyobj::MaterialReader {
                 "material library " + path + " cannot be read: " + std::strerror(errno) + "\n";
             return false;
         }
-        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        load(library, materials, names, warning, error);
         return true;
     }
 
@@ -236,14 +286,14 @@ class LibraryBesideModel : public tinyobj::MaterialReader {
 };
 
 // The same text serves every library the OBJ names (for the fuzzer and the tests).
-class LibraryText : public tinyobj::MaterialReader {
+class LibraryText : public ObjLibraryReader {
   public:
     explicit LibraryText(const std::string& libraryText) : text(libraryText) {}
     bool operator()(const std::string&, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* names, std::string* warning,
                     std::string* error) override {
         std::istringstream library(text);
-        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        load(library, materials, names, warning, error);
         return true;
     }
 
@@ -308,7 +358,7 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 
 // What the reader could not use (a material library that is missing, a material name it does
 // not hold) goes to standard error; the model is drawn without it.
-void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path) {
+void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const char* path) {
     ObjContents contents;
     std::istringstream obj(withoutVertexWeights(text));
     bool parsed =
@@ -320,7 +370,8 @@ void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries,
         return;
     }
     if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));
-    ObjBuilder(contents.attrib, contents.materials, parts, userTextures).build(contents.shapes);
+    ObjBuilder(contents.attrib, contents.materials, libraries.withoutDiffuse, parts, userTextures)
+        .build(contents.shapes);
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 

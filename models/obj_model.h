@@ -7,17 +7,29 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/vector.h"
 #include "models/own_colours.h"
 
+#include <tiny_obj_loader.h>
+
 class ModelTextureSearch;
 
-namespace tinyobj {
-class MaterialReader;
-}
+// Reads a material library for tinyobjloader and keeps the names of the materials without a
+// diffuse colour of their own.
+class ObjLibraryReader : public tinyobj::MaterialReader {
+  public:
+    std::set<std::string> withoutDiffuse;
+
+  protected:
+    void load(std::istream& library, std::vector<tinyobj::material_t>* materials,
+              std::map<std::string, int>* names, std::string* warning, std::string* error);
+};
 
 // The triangles of one material, three corners each, ready for glDrawArrays.
 struct ObjPart {
@@ -25,6 +37,7 @@ struct ObjPart {
     std::vector<Vector3> normals;    // one per corner, unit length or (0, 0, 0)
     std::vector<Vector2> texCoords;  // one per corner, or none when no corner has one
     bool hasMaterial = false;        // false: faces without a material, drawn white
+    bool hasDiffuse = false;         // the material has a Kd line
     std::array<std::uint8_t, 3> colour = {255, 255, 255};  // the material's diffuse colour
     GLuint texture = 0;  // the material's map_Kd texture, 0 when it has none
     // The file's vertex colours (v x y z r g b), one per corner, when every vertex has one;
@@ -58,7 +71,7 @@ class ObjModel {
     bool ownColours = false;
 
   private:
-    void read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path);
+    void read(const std::string& text, ObjLibraryReader& libraries, const char* path);
     void readFile(const char* path);
 
     ModelTextureSearch* userTextures = nullptr;  // only while a user's model is read

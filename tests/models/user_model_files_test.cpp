@@ -208,6 +208,29 @@ TEST_F(UserModelFilesTest, ThreeDsObjectsTakeTheirMaterialColourElseGrey) {
     EXPECT_EQ(colourAt(5, 3), neutralGrey);
 }
 
+// A material without a Kd line (here one whose texture is missing too) has no colour of its
+// own: it shows the grey, not tinyobjloader's black.
+TEST_F(UserModelFilesTest, ObjPartsTakeTheirKdElseGrey) {
+    writeFileText("models/parts.mtl", "newmtl bare\nmap_Kd gone.png\nnewmtl red\nKd 1 0 0\n");
+    writeFileText("models/parts.obj",
+                  "mtllib parts.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                  "v 2 0 0\nv 3 0 0\nv 2 1 0\n"
+                  "usemtl bare\nf 1 2 3\nusemtl red\nf 4 5 6\n");
+    testing::internal::CaptureStderr();
+    std::unique_ptr<ModelFile> model = loadModelFile("models/parts.obj");
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(model);
+
+    glDisable(GL_LIGHTING);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    glScalef(0.3f, 0.3f, 0.3f);
+    model->draw(0);
+    glFinish();
+    EXPECT_EQ(colourAt(1, 3), neutralGrey);
+    EXPECT_EQ(colourAt(5, 3), (ByteColour{255, 0, 0}));
+}
+
 TEST(DxfPaletteTest, ColourNumbersGiveTheColoursCadShows) {
     struct Case {
         int number;
