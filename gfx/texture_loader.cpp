@@ -187,9 +187,16 @@ int loadNamed(const char* name, GLuint* out, Shape shape) {
     return loadWith(formatOf(kind).read, path.c_str(), out, shape);
 }
 
-bool fileExists(const std::string& name) {
+// The path of `name` in `folder`, as dataPath makes it for the data folder.
+std::string pathIn(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder == "/") return "/" + name;
+    return folder + "/" + name;
+}
+
+bool fileExists(const std::string& folder, const std::string& name) {
     std::error_code ignored;
-    return std::filesystem::exists(dataPath(name), ignored);
+    return std::filesystem::exists(pathIn(folder, name), ignored);
 }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
@@ -200,9 +207,9 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 
 // The first name in byte order, so that WOOD.JPG finds the same file on every run when the
 // folder holds both wood.jpg and Wood.jpg.
-std::string findIgnoringCase(const std::string& name) {
+std::string findIgnoringCase(const std::string& folder, const std::string& name) {
     std::error_code error;
-    std::filesystem::directory_iterator entries(dataFolder().empty() ? "." : dataFolder(), error);
+    std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
     std::string found;
     for (auto end = std::filesystem::directory_iterator(); !error && entries != end;
          entries.increment(error)) {
@@ -211,6 +218,17 @@ std::string findIgnoringCase(const std::string& name) {
             found = candidate;
     }
     return found;
+}
+
+// The name of the file in `folder` that a model's texture name means: as written, else its last
+// path component, else a file whose name matches that component in any case; empty when none.
+std::string findTextureIn(const std::string& folder, const std::string& name) {
+    if (name.empty()) return {};
+    if (fileExists(folder, name)) return name;
+    std::string lastComponent = name.substr(name.find_last_of("/\\") + 1);
+    if (lastComponent.empty()) return {};
+    if (lastComponent != name && fileExists(folder, lastComponent)) return lastComponent;
+    return findIgnoringCase(folder, lastComponent);
 }
 
 }  // namespace
@@ -233,12 +251,8 @@ GLuint boundTexture() {
 }
 
 std::string resolveTextureName(const std::string& name) {
-    if (name.empty() || fileExists(name)) return name;
-    std::string lastComponent = name.substr(name.find_last_of("/\\") + 1);
-    if (lastComponent.empty()) return name;
-    if (lastComponent != name && fileExists(lastComponent)) return lastComponent;
-    std::string matched = findIgnoringCase(lastComponent);
-    return matched.empty() ? name : matched;
+    std::string found = findTextureIn(dataFolder(), name);
+    return found.empty() ? name : found;
 }
 
 FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason) {
@@ -364,4 +378,54 @@ int loadJpegTexture(const char* path, GLuint* out) {
 
 int loadBmpTexture(const char* path, GLuint* out) {
     return loadWith(readBmpImage, path, out);
+}
+
+ModelTextureSearch::ModelTextureSearch(const std::string& modelPath) : model(modelPath) {
+    std::size_t slash = modelPath.find_last_of('/');
+    if (slash == 0)
+        modelFolder = "/";
+    else if (slash != std::string::npos)
+        modelFolder = modelPath.substr(0, slash);
+}
+
+int ModelTextureSearch::load(const char* name, GLuint* out) {
+    if (!name || name[0] == '\0') return 0;
+    std::string path;
+    for (const std::string* folder : {&std::as_const(modelFolder), &dataFolder()}) {
+        std::string found = findTextureIn(*folder, name);
+        if (!found.empty()) {
+            path = pathIn(*folder, found);
+            break;
+        }
+    }
+    if (path.empty()) {
+        tell(name, "not found beside the model (in " + shownFolder(modelFolder) +
+                       ") nor in the data folder (" + shownFolder(dataFolder()) + ")");
+        return 0;
+    }
+    ImageKind kind = kindOfFile(path.c_str());
+    std::string reason = "not a BMP, JPEG or PNG image";
+    std::unique_ptr<TextureImage> image;
+    if (kind != ImageKind::none)
+        image = decodeImageFile(path.c_str(), formatOf(kind).decode, &reason);
+    if (!image) {
+        tell(name, shownFolder(path) + ": " + reason);
+        return 0;
+    }
+    uploadMipmapped(*image, out, Shape::asStored);
+    return 1;
+}
+
+std::string ModelTextureSearch::shownFolder(const std::string& folder) {
+    std::error_code ignored;
+    return std::filesystem::absolute(folder.empty() ? "." : folder, ignored)
+        .lexically_normal()
+        .string();
+}
+
+// Several materials or layers may name one texture; it is told once.
+void ModelTextureSearch::tell(const std::string& name, const std::string& why) {
+    if (!told.insert(name).second) return;
+    std::fprintf(stderr, "lumevra: %s: texture \"%s\" %s; its faces show their own colours\n",
+                 shownFolder(model).c_str(), name.c_str(), why.c_str());
 }

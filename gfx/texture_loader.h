@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,26 @@ int loadBmpTexture(const char* path, GLuint* out);
 // (after '/' or '\\') when that exists, else a file of the data folder whose name matches that
 // component in any case. When none exists the name is given back as written.
 std::string resolveTextureName(const std::string& name);
+
+// The textures a model the user brings names: each is looked for beside the model file first,
+// then in the data folder, in each the way resolveTextureName looks (as written, by its last
+// path component, in any case). A texture that is found in neither, or does not read, never
+// fails the model and shows no box: one line on standard error names it and where it was
+// looked for, once per name however many faces use it.
+class ModelTextureSearch {
+  public:
+    explicit ModelTextureSearch(const std::string& modelPath);
+    // 1 when a texture was made and its name stored through out; 0 otherwise, out untouched.
+    int load(const char* name, GLuint* out);
+
+  private:
+    static std::string shownFolder(const std::string& folder);
+    void tell(const std::string& name, const std::string& why);
+
+    std::string model;
+    std::string modelFolder;  // empty: the working directory
+    std::set<std::string> told;
+};
 
 // Decoders; none when the file cannot be read, with reason (when given) saying why.
 // readJpegImage reports a file it cannot open itself; the others show nothing.

@@ -37,6 +37,7 @@ void appendFace(DxfLayer& layer, const DxfFace& face) {
                               &face.corners[3]};
     const GLfloat* texOrder[] = {texCorner2, texCorner1, texCorner3, texCorner4};
     for (int k = 0; k < 4; ++k) {
+        layer.drawColours.push_back(face.colour);
         layer.drawPositions.push_back(*order[k]);
         layer.drawNormals.push_back(face.normal);
         layer.drawTexCoords.push_back({texOrder[k][0], texOrder[k][1]});
@@ -57,6 +58,24 @@ void drawLayerArrays(const DxfLayer& layer) {
     glTexCoord2fv(texCorner4);
 }
 
+// A user's model: a textured layer under white, any other in its faces' colours, and every
+// layer under the caller's image in mode 2. GL leaves the current colour undefined after a draw
+// from an enabled colour array; it is set back to the last corner's.
+void drawOwnColourLayer(const DxfLayer& layer, int mode) {
+    bool white = setOwnColourState(layer.flag ? layer.texture : 0, neutralGrey, mode);
+    if (!white) {
+        const std::vector<ByteColour>& colours =
+            mode == drawOwnTextures ? layer.dimColours : layer.drawColours;
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours.data());
+        drawLayerArrays(layer);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor3ub(colours.back()[0], colours.back()[1], colours.back()[2]);
+        return;
+    }
+    drawLayerArrays(layer);
+}
+
 }  // namespace
 
 void DxfModel::buildDrawingArrays() {
@@ -65,11 +84,13 @@ void DxfModel::buildDrawingArrays() {
         layer.drawNormals.clear();
         layer.drawTexCoords.clear();
         layer.drawIndices.clear();
+        layer.drawColours.clear();
         layer.drawPositions.reserve(layer.faces.size() * 4);
         layer.drawNormals.reserve(layer.faces.size() * 4);
         layer.drawTexCoords.reserve(layer.faces.size() * 4);
         layer.drawIndices.reserve(layer.faces.size() * 6);
         for (const DxfFace& face : layer.faces) appendFace(layer, face);
+        layer.dimColours = dimmedColours(layer.drawColours);
     }
 }
 
@@ -80,6 +101,10 @@ void DxfModel::draw(int mode) const {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     for (const DxfLayer& layer : layers) {
         if (layer.faceCount == 0 || layer.drawIndices.empty()) continue;
+        if (ownColours) {
+            drawOwnColourLayer(layer, mode);
+            continue;
+        }
         setTextureState(layer, mode);
         drawLayerArrays(layer);
     }

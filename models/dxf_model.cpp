@@ -3,9 +3,10 @@
 // The reader knows a narrow subset of DXF: it looks only for the words "SECTION", "3DFACE",
 // "POLYLINE" and "EOF", the layer line (code 8) and the corner values (codes 10 to 33) of each
 // 3DFACE, the vertices and face records of polyface meshes, and passes over every other line
-// and every comment (code 999). Every failure shows its message, with the file's full path and
-// the cause on standard error, and sets loadFailed, which is also what the reader checks to
-// know that it must stop.
+// and every comment (code 999). A model the user brings has its colours (code 62) read as well,
+// and the words "LAYER" (a layer table entry, for its colour), "BLOCK", "ENDBLK" and "INSERT".
+// Every failure shows its message, with the file's full path and the cause on standard error,
+// and sets loadFailed, which is also what the reader checks to know that it must stop.
 #include "models/dxf_model.h"
 
 #include <algorithm>
@@ -34,7 +35,9 @@ constexpr int numberLimit = 29;    // characters
 
 // The group codes the reader acts on.
 constexpr int entityCode = 0;  // the type of the next entity follows
+constexpr int nameCode = 2;    // a table entry's name
 constexpr int layerCode = 8;
+constexpr int colourCode = 62;
 constexpr int flagsCode = 70;
 constexpr int firstCornerNumberCode = 71;  // 71 to 74: a polyface face record's corners
 constexpr int commentCode = 999;
@@ -119,6 +122,16 @@ void appendFace(DxfLayer& layer, const DxfFace& face) {
 }  // namespace
 
 DxfModel::DxfModel(const char* path) : fullPath(fullPathOf(path)) {
+    read(path);
+}
+
+DxfModel::DxfModel(const char* path, ModelTextureSearch& search)
+    : ownColours(true), userTextures(&search), fullPath(fullPathOf(path)) {
+    read(path);
+    userTextures = nullptr;
+}
+
+void DxfModel::read(const char* path) {
     // The file is read as bytes; readLimited turns a carriage return before a line feed into
     // the line end, as reading in text mode does on Windows, so files with either kind of
     // line end read alike.
@@ -288,15 +301,26 @@ void DxfModel::scanEntities() {
         if (lineIs("EOF")) break;
         if (lineIs("3DFACE"))
             readFace();
-        else
+        else if (lineIs("POLYLINE"))
             readPolyline();
+        else if (lineIs("LAYER"))
+            readLayerEntry();
+        else if (lineIs("BLOCK"))
+            readBlock();
+        else if (lineIs("INSERT"))
+            readInsert();
+        else if (readLine())  // ENDBLK: the entities that follow belong to no block
+            openBlock = nullptr;
         if (loadFailed) return;
     }
     finish();
 }
 
+// A user's model also has the entries of its layer table read, for their colours.
 bool DxfModel::atEntityWord() const {
-    return lineIs("3DFACE") || lineIs("POLYLINE") || lineIs("EOF");
+    return lineIs("3DFACE") || lineIs("POLYLINE") || lineIs("EOF") ||
+           (ownColours &&
+            (lineIs("LAYER") || lineIs("BLOCK") || lineIs("ENDBLK") || lineIs("INSERT")));
 }
 
 // Reads at least one line, and more until one holds a word that scanEntities acts on. A "999"
@@ -320,6 +344,8 @@ void DxfModel::readFace() {
     constexpr unsigned everyValue = (1u << 12) - 1;
     constexpr unsigned fourthCorner = 7u << 9;
     DxfLayer* layer = nullptr;
+    bool layerChosen = false;
+    std::optional<std::string> layerName;  // inside a block, where the face is kept by name
     DxfFace face{};
     unsigned valuesRead = 0;  // bit 3 * corner + axis for each corner value read
     while (valuesRead != everyValue) {
@@ -327,13 +353,20 @@ void DxfModel::readFace() {
         int code = codeOf(line);
         if (code == entityCode) break;
         int value = cornerValue(code);
-        if (code == layerCode && !layer) {
+        if (code == layerCode && !layerChosen) {
             // The slot is chosen at the first of the layer line and the first corner value:
             // a face whose corners come before its layer line is a face without a layer.
             if (!readLine()) return;
-            if (!(layer = namedLayerSlot(line))) return noRoomForLayers();
+            layerChosen = true;
+            layerName = line;
+            if (!openBlock && !(layer = namedLayerSlot(line))) return noRoomForLayers();
+        } else if (code == colourCode) {
+            if (!readColourNumber(face.colourNumber)) return;
         } else if (value >= 0) {
-            if (!layer && !(layer = unnamedLayerSlot())) return noRoomForLayers();
+            if (!layerChosen) {
+                layerChosen = true;
+                if (!openBlock && !(layer = unnamedLayerSlot())) return noRoomForLayers();
+            }
             Vector3& corner = face.corners[value / 3];
             float& coordinate = value % 3 == 0 ? corner.x : value % 3 == 1 ? corner.y : corner.z;
             if (!readNumber(coordinate)) return;
@@ -346,7 +379,10 @@ void DxfModel::readFace() {
     if (valuesRead == 0) return;
     if ((valuesRead & fourthCorner) == 0) face.corners[3] = face.corners[2];
     face.normal = faceNormal(face.corners);
-    storeFace(*layer, face);
+    if (openBlock)
+        openBlock->faces.push_back({layerName, face});
+    else
+        storeFace(*layer, face);
 }
 
 // On entry `line` holds "POLYLINE". A polyface mesh (bit 64 of its code 70) is followed by its
@@ -360,6 +396,7 @@ void DxfModel::readPolyline() {
     std::string layerName;
     bool named = false;
     long flags = 0;
+    Polyface mesh;
     for (;;) {
         if (!readLine()) return;
         int code = codeOf(line);
@@ -371,18 +408,30 @@ void DxfModel::readPolyline() {
         } else if (code == flagsCode) {
             if (!readLine()) return;
             flags = std::strtol(line, nullptr, 10);
+        } else if (code == colourCode) {
+            if (!readColourNumber(mesh.colourNumber)) return;
         } else if (!skipValue(code)) {
             return;
         }
     }
     if (!readLine()) return;
     if ((flags & polyfaceMesh) == 0) return;
-    DxfLayer* layer = named ? namedLayerSlot(layerName.c_str()) : unnamedLayerSlot();
-    if (!layer) return noRoomForLayers();
-    Polyface mesh;
+    DxfLayer* layer = nullptr;
+    if (!openBlock) {
+        layer = named ? namedLayerSlot(layerName.c_str()) : unnamedLayerSlot();
+        if (!layer) return noRoomForLayers();
+    }
     while (lineIs("VERTEX"))
         if (!readVertex(mesh) || !readLine()) return;
-    for (const std::array<long, 4>& record : mesh.faces) storePolyfaceFace(*layer, mesh, record);
+    for (std::size_t record = 0; record < mesh.faces.size(); ++record) {
+        DxfFace face{};
+        if (!polyfaceFace(mesh, record, face)) continue;
+        if (openBlock)
+            openBlock->faces.push_back(
+                {named ? std::optional<std::string>(layerName) : std::nullopt, face});
+        else
+            storeFace(*layer, face);
+    }
 }
 
 // One VERTEX of a polyface mesh, up to the code 0 of the entity after it: a coordinate vertex
@@ -393,6 +442,7 @@ bool DxfModel::readVertex(Polyface& mesh) {
     Vector3 position{};
     std::array<long, 4> corners = {};
     long flags = 0;
+    int colourNumber = dxfColourByLayer;
     for (;;) {
         if (!readLine()) return false;
         int code = codeOf(line);
@@ -401,6 +451,8 @@ bool DxfModel::readVertex(Polyface& mesh) {
         if (value >= 0 && value < 3) {
             float& coordinate = value == 0 ? position.x : value == 1 ? position.y : position.z;
             if (!readNumber(coordinate)) return false;
+        } else if (code == colourCode) {
+            if (!readColourNumber(colourNumber)) return false;
         } else if (code == flagsCode ||
                    (code >= firstCornerNumberCode && code < firstCornerNumberCode + 4)) {
             if (!readLine()) return false;
@@ -414,31 +466,189 @@ bool DxfModel::readVertex(Polyface& mesh) {
         }
     }
     bool numbered = corners != std::array<long, 4>{};
-    if ((flags & coordinateVertex) == 0 && ((flags & faceRecord) != 0 || numbered))
+    if ((flags & coordinateVertex) == 0 && ((flags & faceRecord) != 0 || numbered)) {
         mesh.faces.push_back(corners);
-    else
+        mesh.faceColours.push_back(colourNumber);
+    } else
         mesh.vertices.push_back(position);
     return true;
 }
 
 // A face record names three or four corners (the zero numbers are left out); three make a
 // triangle whose fourth corner repeats its third. A record with fewer corners, or with a
-// number beyond the vertices read, is no face and is dropped.
-void DxfModel::storePolyfaceFace(DxfLayer& layer, const Polyface& mesh,
-                                 const std::array<long, 4>& record) {
-    DxfFace face{};
+// number beyond the vertices read, is no face and is dropped. A face record without a colour of
+// its own takes the mesh's.
+bool DxfModel::polyfaceFace(const Polyface& mesh, std::size_t record, DxfFace& face) {
+    face.colourNumber =
+        mesh.faceColours[record] == dxfColourByLayer ? mesh.colourNumber : mesh.faceColours[record];
     int count = 0;
-    for (long number : record) {
+    for (long number : mesh.faces[record]) {
         if (number == 0) continue;
         unsigned long index = number < 0 ? 0ul - static_cast<unsigned long>(number)
                                          : static_cast<unsigned long>(number);
-        if (index > mesh.vertices.size()) return;
+        if (index > mesh.vertices.size()) return false;
         face.corners[count++] = mesh.vertices[index - 1];
     }
-    if (count < 3) return;
+    if (count < 3) return false;
     if (count == 3) face.corners[3] = face.corners[2];
     face.normal = faceNormal(face.corners);
-    storeFace(layer, face);
+    return true;
+}
+
+// The value line of a code 62: AutoCAD's colour number. A layer that is switched off has its
+// colour stored negative; its faces keep the colour.
+bool DxfModel::readColourNumber(int& number) {
+    if (!readLine()) return false;
+    long value = std::labs(std::strtol(line, nullptr, 10));
+    number = value <= dxfColourByLayer ? static_cast<int>(value) : dxfColourByLayer;
+    return true;
+}
+
+// On entry `line` holds "LAYER", the start of a layer table entry (or the name of the table
+// itself, which has no name pair and is passed over). Its name (2) and colour (62) are kept;
+// `line` is left at the code 0 of what follows.
+void DxfModel::readLayerEntry() {
+    std::string name;
+    int colour = dxfColourByLayer;
+    for (;;) {
+        if (!readLine()) return;
+        int code = codeOf(line);
+        if (code == entityCode) break;
+        if (code == nameCode) {
+            if (!readLine()) return;
+            name = line;
+        } else if (code == colourCode) {
+            if (!readColourNumber(colour)) return;
+        } else if (!skipValue(code)) {
+            return;
+        }
+    }
+    if (!name.empty()) layerColours[name.substr(0, dxfLayerNameSize - 1)] = colour;
+}
+
+// On entry `line` holds "BLOCK": its name (2) and base point (10, 20, 30) follow; the entities
+// up to its ENDBLK are kept in it rather than drawn. `line` is left at the next code 0.
+void DxfModel::readBlock() {
+    std::string name;
+    Vector3 base{};
+    for (;;) {
+        if (!readLine()) return;
+        int code = codeOf(line);
+        if (code == entityCode) break;
+        int value = cornerValue(code);
+        if (code == nameCode) {
+            if (!readLine()) return;
+            name = line;
+        } else if (value >= 0 && value < 3) {
+            if (!readNumber(value == 0 ? base.x : value == 1 ? base.y : base.z)) return;
+        } else if (!skipValue(code)) {
+            return;
+        }
+    }
+    openBlock = &blocks[name];
+    openBlock->base = base;
+}
+
+// On entry `line` holds "INSERT": the block's name (2), its layer (8) and colour (62), the
+// insertion point (10, 20, 30), the scale factors (41, 42, 43) and the rotation about z in
+// degrees (50). Its extrusion direction is taken as z, as every modelling tool writes it.
+void DxfModel::readInsert() {
+    constexpr int firstScaleCode = 41;
+    constexpr int rotationCode = 50;
+    Insert insert;
+    for (;;) {
+        if (!readLine()) return;
+        int code = codeOf(line);
+        if (code == entityCode) break;
+        int value = cornerValue(code);
+        if (code == nameCode || code == layerCode) {
+            if (!readLine()) return;
+            (code == nameCode ? insert.block : insert.layer) = line;
+        } else if (code == colourCode) {
+            if (!readColourNumber(insert.colourNumber)) return;
+        } else if (value >= 0 && value < 3) {
+            Vector3& p = insert.position;
+            if (!readNumber(value == 0 ? p.x : value == 1 ? p.y : p.z)) return;
+        } else if (code >= firstScaleCode && code < firstScaleCode + 3) {
+            Vector3& s = insert.scale;
+            int axis = code - firstScaleCode;
+            if (!readNumber(axis == 0 ? s.x : axis == 1 ? s.y : s.z)) return;
+        } else if (code == rotationCode) {
+            if (!readNumber(insert.rotation)) return;
+        } else if (!skipValue(code)) {
+            return;
+        }
+    }
+    (openBlock ? openBlock->inserts : inserts).push_back(insert);
+}
+
+// Where an insert puts a point of its block: p -> position + rotation(scale * (p - base)),
+// composed with the placement of the block the insert itself sits in.
+struct DxfModel::Placement {
+    std::array<std::array<double, 4>, 3> m = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
+
+    Vector3 apply(const Vector3& p) const {
+        auto row = [&](int i) {
+            return toFloat(m[i][0] * p.x + m[i][1] * p.y + m[i][2] * p.z + m[i][3]);
+        };
+        return {row(0), row(1), row(2)};
+    }
+    Placement then(const Insert& insert, const Vector3& base) const {
+        constexpr double degrees = 3.14159265358979323846 / 180.0;
+        double c = std::cos(insert.rotation * degrees), s = std::sin(insert.rotation * degrees);
+        const Vector3& k = insert.scale;
+        const Vector3& t = insert.position;
+        // The insert's own matrix, rows of rotation * scale, and its translation.
+        double own[3][4] = {{c * k.x, -s * k.y, 0, 0}, {s * k.x, c * k.y, 0, 0}, {0, 0, k.z, 0}};
+        for (int i = 0; i < 3; ++i)
+            own[i][3] = t.x * (i == 0) + t.y * (i == 1) + t.z * (i == 2) -
+                        (own[i][0] * base.x + own[i][1] * base.y + own[i][2] * base.z);
+        Placement composed;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j)
+                composed.m[i][j] = m[i][0] * own[0][j] + m[i][1] * own[1][j] + m[i][2] * own[2][j] +
+                                   (j == 3 ? m[i][3] : 0.0);
+        return composed;
+    }
+};
+
+// A block's faces on layer 0 (or on none) take the insert's layer, and those "by block" its
+// colour, as CAD programs draw them. Blocks that insert themselves, directly or not, stop at
+// a depth no real drawing reaches, and so does a drawing that would place more faces than any
+// model this program shows.
+void DxfModel::placeBlock(const Insert& insert, const Placement& outer, int depth) {
+    constexpr int deepestInsert = 16;
+    constexpr std::uint32_t mostPlacedFaces = 1u << 20;
+    constexpr std::uint32_t mostPlacements = 1u << 20;
+    auto found = blocks.find(insert.block);
+    if (found == blocks.end()) return;
+    if (depth > deepestInsert || ++blocksPlaced > mostPlacements) {
+        placementsCut = true;
+        return;
+    }
+    const Block& block = found->second;
+    Placement placement = outer.then(insert, block.base);
+    for (const auto& [name, blockFace] : block.faces) {
+        if (facesStored >= mostPlacedFaces) {
+            placementsCut = true;
+            return;
+        }
+        DxfFace face = blockFace;
+        for (Vector3& corner : face.corners) corner = placement.apply(corner);
+        face.normal = faceNormal(face.corners);
+        if (face.colourNumber == dxfColourByBlock) face.colourNumber = insert.colourNumber;
+        std::string layerName = !name || *name == "0" ? insert.layer : *name;
+        DxfLayer* layer =
+            layerName.empty() ? unnamedLayerSlot() : namedLayerSlot(layerName.c_str());
+        if (!layer) return noRoomForLayers();
+        storeFace(*layer, face);
+    }
+    for (Insert inner : block.inserts) {
+        if (inner.layer.empty() || inner.layer == "0") inner.layer = insert.layer;
+        if (inner.colourNumber == dxfColourByBlock) inner.colourNumber = insert.colourNumber;
+        placeBlock(inner, placement, depth + 1);
+        if (loadFailed || placementsCut) return;
+    }
 }
 
 // Passes over the value of a pair the reader does not use; a comment is passed over whole.
@@ -496,14 +706,42 @@ void DxfModel::noRoomForLayers() {
 // is not a failure of the model.
 void DxfModel::finish() {
     closeFile();
+    for (const Insert& insert : inserts) {
+        placeBlock(insert, Placement{}, 0);
+        if (loadFailed) return;
+    }
+    if (placementsCut)
+        std::fprintf(stderr,
+                     "lumevra: %s: its blocks insert one another too deeply or too often; only "
+                     "the first of their copies are drawn\n",
+                     fullPath.c_str());
     if (facesStored == 0)
         std::fprintf(stderr,
                      "lumevra: %s: no 3DFACE and no polyface mesh face; the model is empty\n",
                      fullPath.c_str());
+    if (ownColours) findFaceColours();
     for (DxfLayer& layer : layers) {
         if (!layer.flag) continue;
         std::replace(layer.name, layer.name + std::strlen(layer.name), '_', '.');
-        if (loadTexture(layer.name, &layer.texture) == 0) layer.flag = 0;
+        // A user's layer that names no image (such as "0") has no texture to look for.
+        bool loaded = !userTextures ? loadTexture(layer.name, &layer.texture) != 0
+                                    : hasImageExtension(layer.name) &&
+                                          userTextures->load(layer.name, &layer.texture) != 0;
+        if (!loaded) layer.flag = 0;
     }
     buildDrawingArrays();
+}
+
+// Each face of a user's model: its own colour number, else its layer's from the layer table;
+// "by layer" with no layer colour, "by block" outside a block and colour 7 show the grey.
+void DxfModel::findFaceColours() {
+    for (DxfLayer& layer : layers) {
+        auto entry = layerColours.find(layer.name);
+        int layerColour = entry == layerColours.end() ? dxfColourByLayer : entry->second;
+        for (DxfFace& face : layer.faces) {
+            bool own =
+                face.colourNumber != dxfColourByLayer && face.colourNumber != dxfColourByBlock;
+            face.colour = dxfPaletteColour(own ? face.colourNumber : layerColour);
+        }
+    }
 }

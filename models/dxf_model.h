@@ -7,15 +7,32 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/vector.h"
+#include "models/own_colours.h"
+
+class ModelTextureSearch;
+
+// AutoCAD's colour numbers (group code 62): 1 to 255 index its palette, 256 is "by layer"
+// (what a face without a code 62 has), 0 "by block".
+inline constexpr int dxfColourByBlock = 0;
+inline constexpr int dxfColourByLayer = 256;
 
 struct DxfFace {
-    std::array<Vector3, 4> corners;  // in file order: codes 10/20/30, 11/21/31, 12/.., 13/..
-    Vector3 normal;                  // unit normal from the first three corners, or (0, 0, 0)
+    std::array<Vector3, 4> corners;       // in file order: codes 10/20/30, 11/21/31, 12/.., 13/..
+    Vector3 normal;                       // unit normal from the first three corners, or (0, 0, 0)
+    int colourNumber = dxfColourByLayer;  // the entity's code 62
+    ByteColour colour =
+        neutralGrey;  // a user's model: the colour it is shown in, found after reading
 };
+
+// The RGB colour AutoCAD shows for a colour number of its palette (1 to 255); colour 7 and
+// any number outside the palette give the neutral grey.
+ByteColour dxfPaletteColour(int number);
 
 inline constexpr int dxfLayerNameSize = 32;  // bytes, with the terminating zero
 
@@ -36,6 +53,8 @@ struct DxfLayer {
     std::vector<Vector3> drawNormals;
     std::vector<Vector2> drawTexCoords;
     std::vector<GLuint> drawIndices;
+    std::vector<ByteColour> drawColours;  // a user's model: each corner's face colour
+    std::vector<ByteColour> dimColours;   // the same at the additive pass's strength
 };
 
 inline constexpr int dxfLayerSlots = 150;
@@ -45,6 +64,10 @@ class DxfModel {
     // Reads the file at `path`; failures show their message and set loadFailed. Layer
     // textures are made here, so the GL context must be current.
     explicit DxfModel(const char* path);
+    // A model the user brings: the colours of its entities and of its layer table are read,
+    // its name_ext layers' textures are looked for by `userTextures`, and it is drawn in its
+    // own colours with the projected image on every layer.
+    DxfModel(const char* path, ModelTextureSearch& userTextures);
     ~DxfModel();
     DxfModel(const DxfModel&) = delete;
     DxfModel& operator=(const DxfModel&) = delete;
@@ -54,14 +77,39 @@ class DxfModel {
     void buildDrawingArrays();
 
     std::array<DxfLayer, dxfLayerSlots> layers;
+    bool ownColours = false;
 
   private:
     // The vertices and face records of one polyface mesh, as read.
     struct Polyface {
         std::vector<Vector3> vertices;
         std::vector<std::array<long, 4>> faces;  // codes 71 to 74; 0 where a code is missing
+        std::vector<int> faceColours;            // each face record's code 62
+        int colourNumber = dxfColourByLayer;     // the POLYLINE's code 62
     };
 
+    void read(const char* path);
+    void readLayerEntry();
+    void findFaceColours();
+    bool readColourNumber(int& number);
+    // A user's model: BLOCKS, drawn only where an INSERT places them.
+    struct Insert {
+        std::string block;
+        std::string layer;  // the INSERT's own, which a block's faces on layer 0 take
+        int colourNumber = dxfColourByLayer;
+        Vector3 position{};
+        Vector3 scale{1.0f, 1.0f, 1.0f};
+        float rotation = 0.0f;  // degrees about z
+    };
+    struct Block {
+        Vector3 base{};
+        std::vector<std::pair<std::optional<std::string>, DxfFace>> faces;  // by layer name
+        std::vector<Insert> inserts;
+    };
+    struct Placement;
+    void readBlock();
+    void readInsert();
+    void placeBlock(const Insert& insert, const Placement& outer, int depth);
     bool readGroupCode();
     bool readLine();
     bool readNumber(float& value);
@@ -80,8 +128,7 @@ class DxfModel {
     void readFace();
     void readPolyline();
     bool readVertex(Polyface& mesh);
-    void storePolyfaceFace(DxfLayer& layer, const Polyface& mesh,
-                           const std::array<long, 4>& record);
+    bool polyfaceFace(const Polyface& mesh, std::size_t record, DxfFace& face);
     bool skipValue(int code);
     void storeFace(DxfLayer& layer, const DxfFace& face);
     DxfLayer* namedLayerSlot(const char* text);
@@ -90,7 +137,14 @@ class DxfModel {
     void finish();
     void closeFile();
 
-    std::string fullPath;  // for the lines on standard error
+    ModelTextureSearch* userTextures = nullptr;  // only while a user's model is read
+    std::map<std::string, int> layerColours;     // a user's model: its layer table's colours
+    std::map<std::string, Block> blocks;         // a user's model: its blocks by name
+    Block* openBlock = nullptr;                  // the block whose entities are being read
+    std::vector<Insert> inserts;                 // a user's model: the ENTITIES' inserts
+    std::uint32_t blocksPlaced = 0;
+    bool placementsCut = false;  // a bound on inserting blocks was reached
+    std::string fullPath;        // for the lines on standard error
     std::FILE* file = nullptr;
     static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
     std::vector<char> buffer;                      // only while the file is open

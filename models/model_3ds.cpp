@@ -13,6 +13,11 @@ Model3ds::Model3ds(const char* path) {
     finishConstruction();
 }
 
+Model3ds::Model3ds(const char* path, ModelTextureSearch& userTextures) : ownColours(true) {
+    reader.importFile(*this, path);
+    finishConstruction(&userTextures);
+}
+
 Model3ds::Model3ds(ByteSource3ds& source, const char* path) {
     reader.importFrom(*this, source, path);
     finishConstruction();
@@ -25,11 +30,11 @@ Model3ds::~Model3ds() {
     materials.clear();
 }
 
-void Model3ds::finishConstruction() {
+void Model3ds::finishConstruction(ModelTextureSearch* userTextures) {
     dropFacesOutsideVertices();
     fillMissingTexCoords();
     computeVertexNormals();
-    loadMaterialTextures();
+    loadMaterialTextures(userTextures);
     // The projective pass relies on these, whatever the file held.
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
@@ -75,11 +80,15 @@ void Model3ds::computeVertexNormals() {
 
 // Materials beyond the 100 entries of the table get no texture (none is loaded for them) and
 // loadFailed stays as it is: the file is read, only those textures are missing; objects
-// using them draw white in place of the texture.
-void Model3ds::loadMaterialTextures() {
+// using them draw white in place of the texture. A user's model takes its textures from its
+// own search, which tells what is missing; its objects then show their own colours.
+void Model3ds::loadMaterialTextures(ModelTextureSearch* userTextures) {
     int served = std::min(materialCount, maxTextures);
     for (int i = 0; i < served; ++i) {
         if (materials[i].textureFile[0] == '\0') continue;
-        if (loadModelTexture(materials[i].textureFile, &textures[i]) == 0) loadFailed = 1;
+        if (userTextures)
+            userTextures->load(materials[i].textureFile, &textures[i]);
+        else if (loadModelTexture(materials[i].textureFile, &textures[i]) == 0)
+            loadFailed = 1;
     }
 }

@@ -11,6 +11,8 @@
 #include "core/vector.h"
 #include "models/reader_3ds.h"
 
+class ModelTextureSearch;
+
 // Every name field holds at most 254 characters and its terminating zero.
 inline constexpr int name3dsSize = 255;
 
@@ -27,6 +29,7 @@ struct MeshObject {
     // object names no material.
     std::int32_t materialIndex = 0;
     std::uint8_t textured = 0;  // 1: the object's material has a texture file name
+    bool hasMaterial = false;   // the object names a material the file holds
     char name[name3dsSize] = {};
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
@@ -38,6 +41,7 @@ struct MaterialInfo {
     char name[name3dsSize] = {};
     char textureFile[name3dsSize] = {};              // empty when the material has no texture map
     std::array<std::uint8_t, 3> colour = {0, 0, 0};  // diffuse red, green, blue
+    bool hasColour = false;                          // the file gives the diffuse colour
 };
 
 class Model3ds {
@@ -48,6 +52,9 @@ class Model3ds {
     // lighting and colour material. The GL context must be current. Always yields a model: a
     // file that cannot be read leaves it empty; a texture that fails to load sets loadFailed.
     explicit Model3ds(const char* path);
+    // A model the user brings: drawn in its own colours, its textures looked for by
+    // `userTextures`, and a texture that does not load never sets loadFailed.
+    Model3ds(const char* path, ModelTextureSearch& userTextures);
     // The same from bytes in memory; `path` is the name the messages show.
     Model3ds(ByteSource3ds& source, const char* path);
     ~Model3ds();
@@ -56,6 +63,9 @@ class Model3ds {
 
     void computeVertexNormals();
     void draw(int mode) const;
+
+    // Drawn as a user's model: every object in its own colour and under the projected image.
+    bool ownColours = false;
 
     // Texture of material i in entry i; 0 when it has none or it did not load. The model does
     // not delete them: they live until the GL context ends.
@@ -67,10 +77,11 @@ class Model3ds {
     std::vector<MeshObject> objects;      // in file order
 
   private:
-    void finishConstruction();
+    void finishConstruction(ModelTextureSearch* userTextures = nullptr);
     void dropFacesOutsideVertices();
     void fillMissingTexCoords();
-    void loadMaterialTextures();
+    void loadMaterialTextures(ModelTextureSearch* userTextures);
     GLuint textureOf(const MeshObject& object) const;
     const MaterialInfo* colourOf(const MeshObject& object) const;
+    std::array<std::uint8_t, 3> ownColourOf(const MeshObject& object) const;
 };

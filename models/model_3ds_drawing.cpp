@@ -6,6 +6,7 @@
 
 #include "models/drawing_mode.h"
 #include "models/model_3ds.h"
+#include "models/own_colours.h"
 
 namespace {
 
@@ -49,12 +50,25 @@ void drawObject(const MeshObject& object, bool textured, const MaterialInfo* col
 
 }  // namespace
 
+// A user's model: an object whose texture loaded shows it, any other its material's colour, or
+// grey when it names no material with a colour.
+ByteColour Model3ds::ownColourOf(const MeshObject& object) const {
+    const MaterialInfo* material = object.hasMaterial ? colourOf(object) : nullptr;
+    return material && material->hasColour ? material->colour : neutralGrey;
+}
+
 // The vertex and normal arrays are client state of this draw only: enabled here and disabled
 // again.
 void Model3ds::draw(int mode) const {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     for (const MeshObject& object : objects) {
+        if (ownColours) {
+            GLuint texture = object.textured == 1 ? textureOf(object) : 0;
+            bool white = setOwnColourState(texture, ownColourOf(object), mode);
+            drawObject(object, white, nullptr);
+            continue;
+        }
         bool textured = object.textured == 1;
         setTextureAndColour(textured, mode, textureOf(object));
         const MaterialInfo* coloured =

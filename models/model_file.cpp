@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/model_slot.h"
 #include "platform/platform.h"
@@ -67,8 +68,15 @@ std::optional<ModelKind> kindByExtension(const std::string& path) {
 
 template <typename Model>
 std::unique_ptr<ModelFile> fitted(std::unique_ptr<Model> model) {
-    fitIntoModelSlot(*model);
+    fillModelSlot(*model);
     return std::make_unique<ModelFile>(std::move(model));
+}
+
+// A model the user brings, read as one: its textures looked for beside it first.
+template <typename Model>
+std::unique_ptr<ModelFile> readUserModel(const std::string& path) {
+    ModelTextureSearch textures(path);
+    return fitted(std::make_unique<Model>(path.c_str(), textures));
 }
 
 }  // namespace
@@ -123,11 +131,11 @@ std::unique_ptr<ModelFile> loadModelFile(const std::string& path) {
     }
     switch (*kind) {
         case ModelKind::model3ds:
-            return fitted(std::make_unique<Model3ds>(path.c_str()));
+            return readUserModel<Model3ds>(path);
         case ModelKind::dxf:
-            return fitted(std::make_unique<DxfModel>(path.c_str()));
+            return readUserModel<DxfModel>(path);
         case ModelKind::obj:
             break;
     }
-    return fitted(std::make_unique<ObjModel>(path.c_str()));
+    return readUserModel<ObjModel>(path);
 }

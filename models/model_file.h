@@ -1,5 +1,5 @@
-// A model of any of the three kinds (3DS, DXF, OBJ) read from a path the user gives, fitted
-// into the model slot: what the scene shows for a file from the command line or a drop.
+// A model of any of the three kinds (3DS, DXF, OBJ) read from a path the user gives, filling
+// the model slot: what the scene shows for a file from the command line or a drop.
 #pragma once
 
 #include <memory>
@@ -33,7 +33,7 @@ class ModelFile {
     Model model;
 };
 
-// Reads the file with the reader its kind calls for and fits the model into the slot; the GL
+// Reads the file with the reader its kind calls for and makes the model fill the slot; the GL
 // context must be current. Null, after a message box (whose detail on standard error gives
 // the full path and the cause), when the file cannot be opened or is of no kind known here.
 // Otherwise the model as its reader left it: the readers' own messages have been shown, and

@@ -31,6 +31,7 @@ class SlotFitter {
     void measure(const Vector3& point);
     bool fitsAlready() const { return fits; }
     SlotFit fit() const;
+    SlotFit fill() const;
 
   private:
     Vector3 centre() const;
@@ -78,6 +79,15 @@ bool fitModel(Model& model) {
     return true;
 }
 
+template <typename Model>
+void fillSlot(Model& model) {
+    SlotFitter fitter;
+    forEachPoint(model, [&](const Vector3& p) { fitter.add(p); });
+    forEachPoint(model, [&](const Vector3& p) { fitter.measure(p); });
+    SlotFit fill = fitter.fill();
+    forEachPoint(model, [&](Vector3& p) { p = (p - fill.centre) * fill.scale; });
+}
+
 void SlotFitter::add(const Vector3& p) {
     if (!finite(p)) return;
     if (dot(p, p) > slotReach * slotReach) fits = false;
@@ -108,16 +118,41 @@ SlotFit SlotFitter::fit() const {
     return {centre(), static_cast<float>(scale)};
 }
 
+// A radius that scaling up would blow beyond the float range (or a radius of 0) leaves the
+// model its size.
+SlotFit SlotFitter::fill() const {
+    double radius = std::sqrt(radiusSquared);
+    float scale = radius > 0.0 ? static_cast<float>(modelSlotRadius / radius) : 1.0f;
+    if (!std::isfinite(scale)) scale = 1.0f;
+    return {centre(), scale};
+}
+
 }  // namespace
 
 bool fitIntoModelSlot(Model3ds& model) {
     return fitModel(model);
 }
 
+// The drawing arrays hold copies of the corners, so they are made again from the moved faces.
 bool fitIntoModelSlot(DxfModel& model) {
-    return fitModel(model);
+    if (!fitModel(model)) return false;
+    model.buildDrawingArrays();
+    return true;
 }
 
 bool fitIntoModelSlot(ObjModel& model) {
     return fitModel(model);
+}
+
+void fillModelSlot(Model3ds& model) {
+    fillSlot(model);
+}
+
+void fillModelSlot(DxfModel& model) {
+    fillSlot(model);
+    model.buildDrawingArrays();
+}
+
+void fillModelSlot(ObjModel& model) {
+    fillSlot(model);
 }

@@ -21,3 +21,11 @@ inline constexpr float modelSlotRadius = 3.0f;  // scene units around the origin
 bool fitIntoModelSlot(Model3ds& model);
 bool fitIntoModelSlot(DxfModel& model);
 bool fitIntoModelSlot(ObjModel& model);
+
+// A model the user brings is shown as a viewer shows it: centred on the middle of its bounding
+// box and scaled uniformly so that the sphere around that middle through its farthest point is
+// the slot's sphere, whether it was smaller or larger. A model of no size (one point, or all
+// points equal) is only centred.
+void fillModelSlot(Model3ds& model);
+void fillModelSlot(DxfModel& model);
+void fillModelSlot(ObjModel& model);

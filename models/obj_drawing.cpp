@@ -26,11 +26,31 @@ void setPartState(const ObjPart& part, int mode) {
         glColor3ub(255, 255, 255);
 }
 
+// A user's model: the texture, else the vertex colours, else the material's Kd, else grey;
+// every part under the caller's image in mode 2. Returns whether the colour array is used.
+bool setOwnPartState(const ObjPart& part, int mode) {
+    bool diffuse = part.hasMaterial && part.hasDiffuse;
+    ByteColour colour =
+        diffuse ? ByteColour{part.colour[0], part.colour[1], part.colour[2]} : neutralGrey;
+    bool white = setOwnColourState(part.texture, colour, mode);
+    if (white || part.colours.empty()) return false;
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_UNSIGNED_BYTE, 0,
+                   mode == drawOwnTextures ? part.dimColours.data() : part.colours.data());
+    return true;
+}
+
 }  // namespace
 
+// GL leaves the current colour undefined after a draw from an enabled colour array; it is set
+// back to the colour of the last corner drawn.
 void ObjModel::draw(int mode) const {
     for (const ObjPart& part : parts) {
-        setPartState(part, mode);
+        bool colourArray = false;
+        if (ownColours)
+            colourArray = setOwnPartState(part, mode);
+        else
+            setPartState(part, mode);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, sizeof(Vector3), part.positions.data());
@@ -42,6 +62,12 @@ void ObjModel::draw(int mode) const {
         }
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(part.positions.size()));
         if (texCoords) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (colourArray) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            const ByteColour& last =
+                (mode == drawOwnTextures ? part.dimColours : part.colours).back();
+            glColor3ub(last[0], last[1], last[2]);
+        }
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
     }

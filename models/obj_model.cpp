@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -107,8 +108,13 @@ std::uint8_t colourByte(tinyobj::real_t value) {
 class ObjBuilder {
   public:
     ObjBuilder(const tinyobj::attrib_t& attributes, const std::vector<tinyobj::material_t>& library,
-               std::vector<ObjPart>& into)
-        : attrib(attributes), materials(library), parts(into) {}
+               const std::set<std::string>& withoutKd, std::vector<ObjPart>& into,
+               ModelTextureSearch* userTextures)
+        : attrib(attributes),
+          materials(library),
+          withoutDiffuse(withoutKd),
+          parts(into),
+          search(userTextures) {}
 
     void build(const std::vector<tinyobj::shape_t>& shapes) {
         std::vector<Vector3> positions = positionsOf(attrib);
@@ -118,6 +124,7 @@ class ObjBuilder {
             if (i % trianglesPerProgressReport == 0) reportLoadProgress();
             addTriangle(triangles[i], positions, computed);
         }
+        for (ObjPart& part : parts) part.dimColours = dimmedColours(part.colours);
         loadTextures();
     }
 
@@ -138,7 +145,10 @@ class ObjBuilder {
         // part gets one, (0, 0) where the file gives none.
         bool keepTexCoords = anyTexCoord || !part.texCoords.empty();
         if (keepTexCoords) part.texCoords.resize(part.positions.size());
+        // tinyobjloader keeps the colours only when every vertex has them.
+        bool vertexColours = attrib.colors.size() == attrib.vertices.size();
         for (const tinyobj::index_t& corner : triangle.corners) {
+            if (vertexColours) part.colours.push_back(colourAt(corner.vertex_index));
             part.positions.push_back(positions[corner.vertex_index]);
             part.normals.push_back(fileNormals
                                        ? unitOrZero(vectorAt(attrib.normals, corner.normal_index))
@@ -153,6 +163,11 @@ class ObjBuilder {
         }
     }
 
+    ByteColour colourAt(int vertex) const {
+        Vector3 c = vectorAt(attrib.colors, vertex);
+        return {colourByte(c.x), colourByte(c.y), colourByte(c.z)};
+    }
+
     // Faces name their material by number; a number outside the library (-1: none) shares one
     // white part.
     ObjPart& partFor(int material) {
@@ -164,6 +179,7 @@ class ObjBuilder {
             if (material >= 0) {
                 const tinyobj::material_t& m = materials[material];
                 part.hasMaterial = true;
+                part.hasDiffuse = withoutDiffuse.count(m.name) == 0;
                 part.colour = {colourByte(m.diffuse[0]), colourByte(m.diffuse[1]),
                                colourByte(m.diffuse[2])};
                 textureNames.back() = m.diffuse_texname;
@@ -174,18 +190,24 @@ class ObjBuilder {
 
     // The map_Kd name goes to the texture loader as the 3DS map names do. A texture that does
     // not load is not a failure of the model (the loader has shown its message): the faces
-    // are drawn in the material's colour.
+    // are drawn in the material's colour. A user's model has its own search.
     void loadTextures() {
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            if (!textureNames[i].empty())
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (textureNames[i].empty()) continue;
+            if (search)
+                search->load(textureNames[i].c_str(), &parts[i].texture);
+            else
                 loadModelTexture(textureNames[i].c_str(), &parts[i].texture);
+        }
     }
 
     const tinyobj::attrib_t& attrib;
     const std::vector<tinyobj::material_t>& materials;
+    const std::set<std::string>& withoutDiffuse;
     std::vector<ObjPart>& parts;
     std::unordered_map<int, std::size_t> partByMaterial;
     std::vector<std::string> textureNames;  // of each part's material, empty when none
+    ModelTextureSearch* search;
 };
 
 // Everything tinyobjloader reads from one file.
@@ -197,10 +219,52 @@ struct ObjContents {
     std::string error;
 };
 
+}  // namespace
+
+// The names of the materials a library gives no Kd line, taken as tinyobjloader takes them
+// (the rest of the newmtl line, without the white space at its ends). tinyobjloader makes
+// their diffuse colour black; a user's model shows them in the grey instead.
+void ObjLibraryReader::load(std::istream& library, std::vector<tinyobj::material_t>* materials,
+                            std::map<std::string, int>* names, std::string* warning,
+                            std::string* error) {
+    std::ostringstream copy;
+    copy << library.rdbuf();
+    std::string text = copy.str();
+    std::string current;
+    bool diffuse = true;
+    auto finishMaterial = [&] {
+        if (!current.empty() && !diffuse) withoutDiffuse.insert(current);
+    };
+    auto spaceAt = [](const std::string& token, std::size_t at) {
+        return token.size() > at && (token[at] == ' ' || token[at] == '\t');
+    };
+    // Lines end at a line feed or a carriage return, as tinyobjloader ends them.
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        std::string token = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        if (token.starts_with("newmtl") && spaceAt(token, 6)) {
+            finishMaterial();
+            current = token.substr(7);
+            diffuse = false;
+        } else if (token.starts_with("Kd") && spaceAt(token, 2)) {
+            diffuse = true;
+        }
+    }
+    finishMaterial();
+    std::istringstream again(text);
+    tinyobj::LoadMtl(names, materials, &again, warning, error);
+}
+
+namespace {
+
 // Material libraries are looked for in the OBJ file's folder, by the name the mtllib line
 // gives (an absolute name as it stands). A library that is not there is a warning: the faces
 // are drawn white.
-class LibraryBesideModel : public tinyobj::MaterialReader {
+class LibraryBesideModel : public ObjLibraryReader {
   public:
     explicit LibraryBesideModel(std::string folderWithSlash) : folder(std::move(folderWithSlash)) {}
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
@@ -213,7 +277,7 @@ class LibraryBesideModel : public tinyobj::MaterialReader {
                 "material library " + path + " cannot be read: " + std::strerror(errno) + "\n";
             return false;
         }
-        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        load(library, materials, names, warning, error);
         return true;
     }
 
@@ -222,14 +286,14 @@ class LibraryBesideModel : public tinyobj::MaterialReader {
 };
 
 // The same text serves every library the OBJ names (for the fuzzer and the tests).
-class LibraryText : public tinyobj::MaterialReader {
+class LibraryText : public ObjLibraryReader {
   public:
     explicit LibraryText(const std::string& libraryText) : text(libraryText) {}
     bool operator()(const std::string&, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* names, std::string* warning,
                     std::string* error) override {
         std::istringstream library(text);
-        tinyobj::LoadMtl(names, materials, &library, warning, error);
+        load(library, materials, names, warning, error);
         return true;
     }
 
@@ -260,6 +324,16 @@ std::string withoutVertexWeights(const std::string& text) {
 }  // namespace
 
 ObjModel::ObjModel(const char* path) {
+    readFile(path);
+}
+
+ObjModel::ObjModel(const char* path, ModelTextureSearch& search)
+    : ownColours(true), userTextures(&search) {
+    readFile(path);
+    userTextures = nullptr;
+}
+
+void ObjModel::readFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
@@ -284,18 +358,20 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 
 // What the reader could not use (a material library that is missing, a material name it does
 // not hold) goes to standard error; the model is drawn without it.
-void ObjModel::read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path) {
+void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const char* path) {
     ObjContents contents;
     std::istringstream obj(withoutVertexWeights(text));
-    bool parsed = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials,
-                                   &contents.warning, &contents.error, &obj, &libraries,
-                                   true /* triangulate */, false /* no vertex colours */);
+    bool parsed =
+        tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials, &contents.warning,
+                         &contents.error, &obj, &libraries, true /* triangulate */,
+                         false /* colours only if all vertices have them */);
     if (!parsed) {
         showFileMessage("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
         return;
     }
     if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));
-    ObjBuilder(contents.attrib, contents.materials, parts).build(contents.shapes);
+    ObjBuilder(contents.attrib, contents.materials, libraries.withoutDiffuse, parts, userTextures)
+        .build(contents.shapes);
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 

@@ -7,14 +7,29 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/vector.h"
+#include "models/own_colours.h"
 
-namespace tinyobj {
-class MaterialReader;
-}
+#include <tiny_obj_loader.h>
+
+class ModelTextureSearch;
+
+// Reads a material library for tinyobjloader and keeps the names of the materials without a
+// diffuse colour of their own.
+class ObjLibraryReader : public tinyobj::MaterialReader {
+  public:
+    std::set<std::string> withoutDiffuse;
+
+  protected:
+    void load(std::istream& library, std::vector<tinyobj::material_t>* materials,
+              std::map<std::string, int>* names, std::string* warning, std::string* error);
+};
 
 // The triangles of one material, three corners each, ready for glDrawArrays.
 struct ObjPart {
@@ -22,8 +37,13 @@ struct ObjPart {
     std::vector<Vector3> normals;    // one per corner, unit length or (0, 0, 0)
     std::vector<Vector2> texCoords;  // one per corner, or none when no corner has one
     bool hasMaterial = false;        // false: faces without a material, drawn white
+    bool hasDiffuse = false;         // the material has a Kd line
     std::array<std::uint8_t, 3> colour = {255, 255, 255};  // the material's diffuse colour
     GLuint texture = 0;  // the material's map_Kd texture, 0 when it has none
+    // The file's vertex colours (v x y z r g b), one per corner, when every vertex has one;
+    // none otherwise. Only a user's model is drawn in them.
+    std::vector<ByteColour> colours;
+    std::vector<ByteColour> dimColours;  // the same at the additive pass's strength
 };
 
 class ObjModel {
@@ -33,6 +53,9 @@ class ObjModel {
     // that cannot be read shows its message and leaves the model empty. loadFailed is never
     // set: a texture that does not load leaves its faces in the material's colour.
     explicit ObjModel(const char* path);
+    // A model the user brings: drawn in its own colours, its textures looked for by
+    // `userTextures`.
+    ObjModel(const char* path, ModelTextureSearch& userTextures);
     // The same from text in memory: `materialText` serves every material library the OBJ
     // names. `path` is the name the messages show.
     ObjModel(const std::string& objText, const std::string& materialText, const char* path);
@@ -44,7 +67,12 @@ class ObjModel {
     std::size_t triangleCount() const;
 
     std::vector<ObjPart> parts;  // in the order their materials are first used
+    // Drawn as a user's model: every face in its own colour and under the projected image.
+    bool ownColours = false;
 
   private:
-    void read(const std::string& text, tinyobj::MaterialReader& libraries, const char* path);
+    void read(const std::string& text, ObjLibraryReader& libraries, const char* path);
+    void readFile(const char* path);
+
+    ModelTextureSearch* userTextures = nullptr;  // only while a user's model is read
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "core/load_progress.h"
@@ -232,7 +233,7 @@ void Reader3ds::readMaterialChunks(Model3ds& model, ChunkInfo& parent) {
                 readPayloadString(material.name, chunk);
                 break;
             case diffuseColourId:
-                readDiffuseColour(material, chunk);
+                readDiffuseColour(material, chunk, model.ownColours);
                 break;
             case textureMapId:
                 readMaterialChunks(model, chunk);
@@ -318,6 +319,7 @@ void Reader3ds::readFaceMaterial(Model3ds& model, MeshObject& object, ChunkInfo&
     readNulString(name, chunk);
     if (!model.materials.empty()) {
         object.materialIndex = materialNamed(model, name);
+        object.hasMaterial = object.materialIndex >= 0;
         if (object.materialIndex >= 0 && model.materials[object.materialIndex].textureFile[0])
             object.textured = 1;
     }
@@ -336,10 +338,27 @@ std::int32_t Reader3ds::materialNamed(const Model3ds& model, const char* name) {
 
 // The colour is the first three bytes of the first sub-chunk, whatever its id; a longer
 // payload (a float colour) is read through. Later sub-chunks (a gamma-corrected colour) are
-// left to the enclosing level, which skips them.
-void Reader3ds::readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk) {
+// left to the enclosing level, which skips them. A user's model, which shows the colour, has a
+// float colour (three floats from 0 to 1) read as the colour it is.
+void Reader3ds::readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk, bool floatColours) {
+    constexpr std::uint16_t colourFloatId = 0x0010;
     readInnerChunk(chunk, [&] {
-        readBytes(innerChunk, material.colour.data(), colourBytes);
+        if (floatColours && innerChunk.id == colourFloatId) {
+            std::uint8_t bytes[vertexBytes] = {};
+            if (readBytes(innerChunk, bytes, vertexBytes) == vertexBytes) {
+                for (std::uint32_t i = 0; i < colourBytes; ++i) {
+                    float value = floatAt(&bytes[4 * i]);
+                    material.colour[i] = !(value > 0.0f) ? 0
+                                         : value >= 1.0f
+                                             ? 255
+                                             : static_cast<std::uint8_t>(std::lround(value * 255));
+                }
+                material.hasColour = true;
+            }
+        } else {
+            readBytes(innerChunk, material.colour.data(), colourBytes);
+            material.hasColour = true;
+        }
         skipRest(innerChunk);
     });
 }

@@ -84,7 +84,7 @@ class Reader3ds {
     void readFaceList(MeshObject& object, ChunkInfo& chunk);
     void readMappingList(MeshObject& object, ChunkInfo& chunk);
     void readFaceMaterial(Model3ds& model, MeshObject& object, ChunkInfo& chunk);
-    void readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk);
+    void readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk, bool floatColours);
 
     void readChunkHeader(ChunkInfo& chunk);
     void readNulString(char* buffer, ChunkInfo& chunk);

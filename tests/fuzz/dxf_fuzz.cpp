@@ -1,4 +1,5 @@
-// libFuzzer target for the DXF reader: any bytes, written to a file and read as a model, must
+// libFuzzer target for the DXF reader: any bytes, written to a file and read as a shipped model
+// and as a model the user brings, must
 // end with a message or a model whose layer table is sound, and that model must draw in all
 // three modes. Layers named t_bmp find a real texture, so the texture path is taken too.
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "core/load_failed.h"
+#include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "models/dxf_model.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -69,6 +71,17 @@ int readerBoxes(const TestPlatform& platform) {
            platform.boxCount("Nie je miesto pre dalsie levely");
 }
 
+void checkModel(FuzzWorld& world, const DxfModel& model) {
+    require(readerBoxes(world.platform) <= 1);
+    require(loadFailed == (readerBoxes(world.platform) == 1 ? 1 : 0));
+    for (const DxfLayer& layer : model.layers) {
+        require(layer.faceCount == layer.faces.size());
+        require(strnlen(layer.name, sizeof layer.name) < sizeof layer.name);
+    }
+    if (!loadFailed)
+        for (int mode : {drawUntextured, drawOwnTextures, drawCallerTexture}) model.draw(mode);
+}
+
 }  // namespace
 
 // Mesa keeps a few blocks of its own past the last reference that LeakSanitizer can see; they
@@ -84,14 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.platform.boxes.clear();
 
     DxfModel model("input.dxf");
+    checkModel(world, model);
 
-    require(readerBoxes(world.platform) <= 1);
-    require(loadFailed == (readerBoxes(world.platform) == 1 ? 1 : 0));
-    for (const DxfLayer& layer : model.layers) {
-        require(layer.faceCount == layer.faces.size());
-        require(strnlen(layer.name, sizeof layer.name) < sizeof layer.name);
-    }
-    if (!loadFailed)
-        for (int mode : {drawUntextured, drawOwnTextures, drawCallerTexture}) model.draw(mode);
+    // The same bytes as a model the user brings, which reads its layer table, blocks and
+    // inserts too.
+    loadFailed = 0;
+    world.platform.boxes.clear();
+    ModelTextureSearch textures("input.dxf");
+    DxfModel own("input.dxf", textures);
+    checkModel(world, own);
     return 0;
 }

@@ -142,20 +142,23 @@ TEST_F(ModelSlotTest, EveryShippedModelFitsAndStaysAsItIs) {
     EXPECT_EQ(loadFailed, 0);
 }
 
-TEST_F(ModelSlotTest, LargeOrFarModelsOfEveryKindAreMovedAndScaledIntoTheSlot) {
+// A model file the user brings fills the slot whatever its size: centred on its bounding
+// box's middle, its farthest corner on the slot's sphere. A DXF model draws from arrays made
+// after reading, which follow the faces.
+TEST_F(ModelSlotTest, AModelFileOfEveryKindFillsTheSlotWhetherSmallerOrLarger) {
     TemporaryDirectory directory("lumevra-slot-");
     std::filesystem::create_directory("data");
-    const float halfDiagonal = std::sqrt(3.0f) / 2;  // of a unit cube
     struct Case {
         float side;
         Vector3 centre;
-        float farthest;  // from the origin, after the fit
     };
     const Case cases[] = {
-        {100, {0, 0, 0}, modelSlotRadius},      // another scale: shrunk to the slot
-        {100, {500, -20, 7}, modelSlotRadius},  // and away from the origin
-        {1, {250, 0, 0}, halfDiagonal},         // small and far: centred, same size
-        {2, {0, 0, 2.5f}, std::sqrt(3.0f)},     // partly outside: centred only
+        {100, {0, 0, 0}},      // another scale: shrunk to the slot
+        {100, {500, -20, 7}},  // and away from the origin
+        {1, {250, 0, 0}},      // a unit cube far away: centred and grown
+        {2, {0, 0, 2.5f}},     // partly outside: centred and grown
+        {0.01f, {0, 0, 0}},    // a hundredth of a unit: grown
+        {1e6f, {3e6f, 0, 0}},  // huge
     };
     for (const Case& c : cases) {
         writeFileText("cube.obj", cubeObj(c.side, c.centre));
@@ -165,13 +168,30 @@ TEST_F(ModelSlotTest, LargeOrFarModelsOfEveryKindAreMovedAndScaledIntoTheSlot) {
             std::unique_ptr<ModelFile> model = loadModelFile(path);
             ASSERT_TRUE(model) << path;
             Extent e = extentOf(pointsOf(*model));
-            EXPECT_NEAR(e.farthest, c.farthest, 1e-4f * c.farthest) << path << " " << c.side;
+            EXPECT_NEAR(e.farthest, modelSlotRadius, 1e-3f) << path << " " << c.side;
             for (float middle : {e.low.x + e.high.x, e.low.y + e.high.y, e.low.z + e.high.z})
-                EXPECT_NEAR(middle, 0.0f, 1e-4f) << path << " " << c.side;
+                EXPECT_NEAR(middle, 0.0f, 1e-3f) << path << " " << c.side;
+            if (model->kind() == ModelKind::dxf) {
+                const DxfModel& dxf = *std::get<std::unique_ptr<DxfModel>>(model->model);
+                for (const Vector3& p : dxf.layers[0].drawPositions)
+                    EXPECT_LE(length(p), modelSlotRadius * 1.001f) << c.side;
+            }
         }
     }
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(loadFailed, 0);
+}
+
+TEST_F(ModelSlotTest, AModelOfNoSizeIsCentredAndLeftUnscaled) {
+    TemporaryDirectory directory("lumevra-slot-");
+    writeFileText("point.obj", "v 5 6 7\nv 5 6 7\nv 5 6 7\nf 1 2 3\n");
+    std::unique_ptr<ModelFile> model = loadModelFile("point.obj");
+    ASSERT_TRUE(model);
+    for (const Vector3& p : pointsOf(*model)) {
+        EXPECT_EQ(p.x, 0.0f);
+        EXPECT_EQ(p.y, 0.0f);
+        EXPECT_EQ(p.z, 0.0f);
+    }
 }
 
 TEST_F(ModelSlotTest, FittingKeepsTheNormalsAndLeavesNonFinitePointsOut) {
@@ -257,9 +277,12 @@ TEST_F(ModelSlotTest, ModelFilesDrawAndTellWhetherTheyHoldAnyFace) {
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         glColor3f(1, 1, 1);
+        glLoadIdentity();
+        glScalef(0.2f, 0.2f, 0.2f);  // the model fills the slot, radius 3
         model->draw(0);
         glFinish();
-        EXPECT_EQ(platform.pixel(4, 4)[0], model->empty() ? 0 : 255) << path;
+        // A user's model without colours of its own shows the neutral grey.
+        EXPECT_EQ(platform.pixel(4, 4)[0], model->empty() ? 0 : neutralGrey[0]) << path;
     }
     EXPECT_EQ(loadModelFile("cube.dxf")->kind(), ModelKind::dxf);
 }
