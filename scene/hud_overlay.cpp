@@ -1,5 +1,6 @@
-// The text of a frame: the frame rate and the glass distance in the top left corner and, while
-// H is held, a help panel in English or Slovak over a translucent black band.
+// The text of a frame: the frame rate and the glass distance in the top left corner, the
+// light's-view caption while the inset is shown and, while H is held, a help panel in English
+// or Slovak over a translucent black band.
 #include <GL/gl.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/settings.h"
 #include "scene/frame_timer.h"
 #include "scene/hud_number.h"
+#include "scene/light_view_inset.h"
 #include "scene/scene.h"
 
 namespace {
@@ -129,6 +131,7 @@ void Scene::drawText() {
     font->print(0, 0, textBuffer, 0);
     formatHudNumber(glassDistance, textBuffer, sizeof textBuffer);
     font->print(0, 1, textBuffer, 0);
+    if (lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
     if (inputState.down(keyH)) drawHelp();
     font->endText();
 }
