@@ -70,6 +70,7 @@ constexpr HelpLine helpLines[] = {
     {28, 2, 1, "1. row - fps, 2. row - distance coloured glass from light",
      "1. riadok - fps, 2. riadok - vzdialenost farebneho skla od svetla"},
     {29, 2, 1, "H - help", "H - help"},
+    {30, 2, 1, "I - light's view on/off", "I - zapne/vypne pohlad svetla"},
 };
 
 // The text screen's measures (the font's 800 x 600 screen): a row r starts at y = 584 - 16 r,
