@@ -10,6 +10,7 @@ namespace {
 
 constexpr int keyA = 'A', keyD = 'D', keyE = 'E', keyL = 'L', keyP = 'P', keyR = 'R';
 constexpr int keyS = 'S', keyT = 'T', keyV = 'V', keyW = 'W', keyX = 'X';
+constexpr int keyI = 'I';
 constexpr float speedChangePerSecond = 30.0f;  // degrees per second, per second held
 constexpr float glassDistancePerSecond = 2.0f;
 constexpr float fullTurn = 360.0f;  // degrees
@@ -98,6 +99,13 @@ void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown) {
     if (down(keyV)) {
         frustumShown = !frustumShown;
         inputState.clear(keyV);
+    }
+}
+
+void toggleLightView(bool& shown) {
+    if (down(keyI)) {
+        shown = !shown;
+        inputState.clear(keyI);
     }
 }
 

@@ -20,6 +20,8 @@ void changeGlassDistance(float& glassDistance, float frameRate);
 void toggleDisplayModes(bool& wireframe, bool& lightingOn);
 // T flips the model's shadow, V the frustum's edges; each clears its key.
 void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown);
+// I shows or hides the light's-view inset; it clears its key.
+void toggleLightView(bool& shown);
 // ]: 1, the next slide; otherwise [: -1, the previous one; 0 without either. Each clears its
 // key.
 int chosenSlideStep();

@@ -1,5 +1,6 @@
-// The text of a frame: the frame rate and the glass distance in the top left corner and, while
-// H is held, a help panel in English or Slovak over a translucent black band.
+// The text of a frame: the frame rate and the glass distance in the top left corner, the
+// light's-view caption while the inset is shown and, while H is held, a help panel in English
+// or Slovak over a translucent black band.
 #include <GL/gl.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/settings.h"
 #include "scene/frame_timer.h"
 #include "scene/hud_number.h"
+#include "scene/light_view_inset.h"
 #include "scene/scene.h"
 
 namespace {
@@ -68,6 +70,7 @@ constexpr HelpLine helpLines[] = {
     {28, 2, 1, "1. row - fps, 2. row - distance coloured glass from light",
      "1. riadok - fps, 2. riadok - vzdialenost farebneho skla od svetla"},
     {29, 2, 1, "H - help", "H - help"},
+    {30, 2, 1, "I - light's view on/off", "I - zapne/vypne pohlad svetla"},
 };
 
 // The text screen's measures (the font's 800 x 600 screen): a row r starts at y = 584 - 16 r,
@@ -129,6 +132,7 @@ void Scene::drawText() {
     font->print(0, 0, textBuffer, 0);
     formatHudNumber(glassDistance, textBuffer, sizeof textBuffer);
     font->print(0, 1, textBuffer, 0);
+    if (lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
     if (inputState.down(keyH)) drawHelp();
     font->endText();
 }

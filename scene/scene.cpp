@@ -17,6 +17,7 @@
 #include "models/model_slot.h"
 #include "scene/frame_update.h"
 #include "scene/light_geometry.h"
+#include "scene/light_view_inset.h"
 #include "scene/matrix_inverse.h"
 
 namespace {
@@ -185,6 +186,7 @@ void Scene::runFrame() {
     changeGlassDistance(glassDistance, frameRate);
     toggleDisplayModes(wireframe, lightingOn);
     toggleProjectorDisplays(shadowOn, frustumShown);
+    toggleLightView(lightViewShown);
     castNextSlide();
     prepareHelp();
 
@@ -198,6 +200,7 @@ void Scene::runFrame() {
 
     begin2d(*this);
     chooseModel(userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
+    if (lightViewShown) drawLightViewInset(lightViewTexture(), viewportWidth, viewportHeight);
     drawText();
 
     if (inputState.down(keyF)) {

@@ -42,6 +42,10 @@ class Scene : public SceneRecord {
     bool openUserModel(const std::string& path);
     bool openUserSlide(const std::string& path);
 
+    // What the room receives this frame from the projector: the light's view with the model's
+    // shadow, or the plain slide where there is no shadow (T off, no model, a small window).
+    GLuint lightViewTexture() const;
+
     // Any of these may be null in a Scene whose construction stopped early.
     std::unique_ptr<BitmapFont> font;
     std::unique_ptr<Camera> camera;
@@ -63,6 +67,8 @@ class Scene : public SceneRecord {
     GLuint darkTexture = 0;     // one black texel, for everything behind the light
     bool shadowOn = true;       // T: the model casts its shadow on the room
     bool frustumShown = false;  // V: the frustum's four edges are drawn
+    // Whether shadowTexture holds this frame's light's view; set by its drawing.
+    bool shadowSlideCurrent = false;
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
@@ -88,7 +94,7 @@ class Scene : public SceneRecord {
     void drawFrustumEdges() const;
 
     void prepareHelp();  // before the frame: the help's picture, when H is held and it is stale
-    void drawText();     // the two HUD numbers and, while H is held, the help panel
+    void drawText();     // the two HUD numbers, the inset's caption and, on H, the help panel
     void drawHelp() const;
     void drawHelpLines() const;
 };

@@ -63,6 +63,7 @@ void Scene::makeProjectorTextures() {
 // Draws and copies the light's view; false when there is no shadow to cast this frame (T off,
 // no model, or a window too small for the square), and the room takes the image itself.
 bool Scene::drawShadowSlide() {
+    shadowSlideCurrent = false;
     if (!shadowOn || modelIndex == noModel) return false;
     if (viewportWidth < shadowSlideSide || viewportHeight < shadowSlideSide) return false;
 
@@ -108,5 +109,10 @@ bool Scene::drawShadowSlide() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+    shadowSlideCurrent = true;
     return true;
+}
+
+GLuint Scene::lightViewTexture() const {
+    return shadowSlideCurrent ? shadowTexture : glassTexture;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/load_failed.h"
+#include "scene/light_view_inset.h"
 #include "scene/model_state.h"
 #include "scene/scene.h"
 #include "tests/app/shell_state.h"
@@ -26,13 +27,15 @@
 inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
 
-// The shell's records, the scene's model rotation and choice, and the slide it casts.
+// The shell's records, the scene's model rotation and choice, the slide it casts and whether
+// its light's-view inset is shown.
 inline void resetProcessState() {
     resetShellState();
     rotationSpeed = {0.0f, 45.0f, 0.0f};
     rotationAngle = {30.0f, 0.0f, 0.0f};
     modelIndex = 0;
     shownSlide.clear();
+    lightViewShown = false;
 }
 
 using Rgb = std::array<int, 3>;

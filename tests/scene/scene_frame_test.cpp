@@ -337,7 +337,7 @@ TEST_F(SceneTest, HDarkensTheHelpBandAndFillsItWithText) {
     EXPECT_EQ(inputState.keys['H'], 1);  // held, not a toggle
 
     int darkened = 0, text = 0, band = 0;
-    for (int y = 121; y < 555; ++y) {
+    for (int y = 105; y < 555; ++y) {
         for (int x = 0; x < screenWidth; ++x, ++band) {
             Rgb before = plain.at(x, y), after = help.at(x, y);
             Rgb expected = {before[0] * 4 / 10, before[1] * 4 / 10, before[2] * 4 / 10};
@@ -350,7 +350,7 @@ TEST_F(SceneTest, HDarkensTheHelpBandAndFillsItWithText) {
     EXPECT_GT(darkened, band * 8 / 10);
     EXPECT_GT(text, 5000);
     // Above and below the band nothing changes.
-    for (int y : {60, 110, 565}) {
+    for (int y : {60, 94, 565}) {
         for (int x = 100; x < screenWidth; x += 7) {
             EXPECT_FALSE(differs(plain.at(x, y), help.at(x, y), 2)) << x << ", " << y;
         }
@@ -365,7 +365,7 @@ struct TextColumns {
 
 TextColumns helpTextColumns(const Picture& plain, const Picture& help) {
     TextColumns columns;
-    for (int y = 129; y < 555; ++y) {
+    for (int y = 113; y < 555; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             Rgb before = plain.at(x, y), after = help.at(x, y);
             if (after[0] + after[1] + after[2] >
@@ -415,7 +415,7 @@ TEST_F(SceneTest, CtrlLWhileHIsHeldSwitchesTheVisiblePanelAtOnce) {
     EXPECT_FALSE(scene->lightingOn);
     Difference change = difference(english, slovak);
     EXPECT_GT(change.count, 1000);
-    EXPECT_GE(change.bottom, 120);
+    EXPECT_GE(change.bottom, 104);
     EXPECT_LE(change.top, 555);
 }
 
