@@ -694,18 +694,25 @@ TEST_F(SdlPlatformTest, CursorBeyondTheScreenIsVirtualAndFollowsTheMotion) {
 
 // ---- Clocks -------------------------------------------------------------------------------
 
+// Both clocks count at least the 100 ms slept between their readings and no more than the
+// standard library's steady clock saw pass around them (however long a loaded machine took),
+// give or take a millisecond of the other clock's rounding.
 TEST_F(SdlPlatformTest, ClocksAdvanceWithTime) {
     std::int64_t frequency = 0;
     ASSERT_TRUE(sdl.counterFrequency(frequency));
+    auto steadyBefore = std::chrono::steady_clock::now();
     std::int64_t counterBefore = sdl.counter();
     std::uint32_t msBefore = sdl.milliseconds();
     std::this_thread::sleep_for(100ms);
     double counted = static_cast<double>(sdl.counter() - counterBefore) / frequency;
     std::uint32_t msPassed = sdl.milliseconds() - msBefore;
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - steadyBefore;
 
-    EXPECT_NEAR(counted, 0.1, 0.05);
+    constexpr double rounding = 0.001;  // seconds
+    EXPECT_GE(counted, 0.1 - rounding);
+    EXPECT_LE(counted, elapsed.count() + rounding);
     EXPECT_GE(msPassed, 100u);
-    EXPECT_LE(msPassed, 150u);
+    EXPECT_LE(msPassed, elapsed.count() * 1000 + 1);
 }
 
 }  // namespace
