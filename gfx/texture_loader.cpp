@@ -21,8 +21,8 @@ bool edgeClampSupported = false;
 
 namespace {
 
-// The longest name taken: what fits a 272-byte path buffer after "data/" and before the
-// terminator. The bound stays on the name whatever the data folder is, so that one name loads
+// The longest name taken, 266 characters: with "data/" before it and a terminator after it,
+// 272 bytes. The bound stays on the name whatever the data folder is, so that one name loads
 // or is refused the same way from any folder.
 constexpr std::size_t longestName = 272 - 5 - 1;
 constexpr std::size_t dotSearchChars = 257;
@@ -146,7 +146,7 @@ ImageReader readerFor(ImageKind kind) {
     return nullptr;
 }
 
-int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape = Shape::asStored) {
+int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape) {
     std::string reason;
     std::unique_ptr<TextureImage> image = read(path, &reason);
     return buildMipmappedTexture(std::move(image), path, reason, out, shape);
@@ -155,8 +155,7 @@ int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape = Shap
 int loadNamed(const char* name, GLuint* out, Shape shape) {
     if (!name) return 0;
     std::size_t nameLength = std::strlen(name);
-    // Names too long for the path buffer are refused rather than cut: a cut name would load
-    // some other file.
+    // Longer names are refused rather than cut: a cut name would load some other file.
     if (nameLength > longestName) return 0;
 
     char extension[8];
@@ -326,12 +325,4 @@ int loadTextureFile(const char* path, GLuint* out) {
         return 0;
     }
     return loadWith(readerFor(kind), path, out, Shape::square);
-}
-
-int loadJpegTexture(const char* path, GLuint* out) {
-    return loadWith(readJpegImage, path, out);
-}
-
-int loadBmpTexture(const char* path, GLuint* out) {
-    return loadWith(readBmpImage, path, out);
 }
