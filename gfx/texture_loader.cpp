@@ -24,8 +24,8 @@ bool edgeClampSupported = false;
 
 namespace {
 
-// The longest name taken: what fits a 272-byte path buffer after "data/" and before the
-// terminator. The bound stays on the name whatever the data folder is, so that one name loads
+// The longest name taken, 266 characters: with "data/" before it and a terminator after it,
+// 272 bytes. The bound stays on the name whatever the data folder is, so that one name loads
 // or is refused the same way from any folder.
 constexpr std::size_t longestName = 272 - 5 - 1;
 constexpr std::size_t dotSearchChars = 257;
@@ -163,7 +163,7 @@ ImageFormat formatOf(ImageKind kind) {
     return {};
 }
 
-int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape = Shape::asStored) {
+int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape) {
     std::string reason;
     std::unique_ptr<TextureImage> image = read(path, &reason);
     return buildMipmappedTexture(std::move(image), path, reason, out, shape);
@@ -172,8 +172,7 @@ int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape = Shap
 int loadNamed(const char* name, GLuint* out, Shape shape) {
     if (!name) return 0;
     std::size_t nameLength = std::strlen(name);
-    // Names too long for the path buffer are refused rather than cut: a cut name would load
-    // some other file.
+    // Longer names are refused rather than cut: a cut name would load some other file.
     if (nameLength > longestName) return 0;
 
     char extension[8];
@@ -370,14 +369,6 @@ int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason) {
     if (!image) return 0;
     uploadMipmapped(*image, out, Shape::square);
     return 1;
-}
-
-int loadJpegTexture(const char* path, GLuint* out) {
-    return loadWith(readJpegImage, path, out);
-}
-
-int loadBmpTexture(const char* path, GLuint* out) {
-    return loadWith(readBmpImage, path, out);
 }
 
 ModelTextureSearch::ModelTextureSearch(const std::string& modelPath) : model(modelPath) {

@@ -48,8 +48,6 @@ int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason);
 // extension of the file's name (bmp, jpg, jpeg or png, any case).
 bool hasImageSignature(const std::string& path);
 bool hasImageExtension(const std::string& path);
-int loadJpegTexture(const char* path, GLuint* out);
-int loadBmpTexture(const char* path, GLuint* out);
 
 // A texture name as a model written on another system gives it, turned into a name of a file in
 // the data folder: the name as written when that file exists, else its last path component

@@ -74,6 +74,7 @@ std::size_t FileSource3ds::read(std::uint8_t* into, std::size_t size) {
 
 std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
     std::size_t count = std::min(size, end - at);
+    if (count == 0) return 0;  // an empty source may have no bytes at all to point at
     std::memcpy(into, data + at, count);
     at += count;
     return count;

@@ -75,7 +75,6 @@ class SdlPlatform : public Platform {
     SDL_Window* window = nullptr;
     void* context = nullptr;  // SDL_GLContext
     bool deviceContext = false;
-    bool pixelFormatSet = false;
     FullscreenMode fullscreenMode;
 
     // Without pointer warping the cursor is virtual: the position last set plus the relative

@@ -21,6 +21,6 @@ class FrameTimer {
     std::int64_t counterStart = 0;  // counter at the last start; 0 with the millisecond clock
 };
 
-// Once a frame, before the HUD prints: frameRate from the timer, restart, and the smoothed
+// Once a frame, as the frame begins: frameRate from the timer, restart, and the smoothed
 // shownFrameRate.
 void updateFrameRate(SceneRecord& scene);

@@ -9,7 +9,6 @@
 
 #include "core/input_state.h"
 #include "core/settings.h"
-#include "scene/frame_timer.h"
 #include "scene/hud_number.h"
 #include "scene/light_view_inset.h"
 #include "scene/scene.h"
@@ -127,7 +126,6 @@ void drawHelpBand() {
 void Scene::drawText() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     font->beginText();
-    updateFrameRate(*this);
     formatHudNumber(shownFrameRate, textBuffer, sizeof textBuffer);
     font->print(0, 0, textBuffer, 0);
     formatHudNumber(glassDistance, textBuffer, sizeof textBuffer);

@@ -15,6 +15,7 @@
 #include "gfx/texture_frame.h"
 #include "gfx/texture_loader.h"
 #include "models/model_slot.h"
+#include "scene/frame_timer.h"
 #include "scene/frame_update.h"
 #include "scene/light_geometry.h"
 #include "scene/light_view_inset.h"
@@ -179,11 +180,17 @@ bool Scene::openUserSlide(const std::string& path) {
 }
 
 void Scene::runFrame() {
+    // The frame's time step: every step of this frame is divided by the rate measured as the
+    // previous frame began (200 in a new scene's first frame); the timer is read again now,
+    // which gives the rate the HUD shows and the next frame's steps.
+    const float stepRate = frameRate;
+    updateFrameRate(*this);
+
     switchHelpLanguage();
-    changeRotationSpeeds(frameRate);
+    changeRotationSpeeds(stepRate);
     resetRotationAngles();
-    advanceRotationAngles(frameRate);
-    changeGlassDistance(glassDistance, frameRate);
+    advanceRotationAngles(stepRate);
+    changeGlassDistance(glassDistance, stepRate);
     toggleDisplayModes(wireframe, lightingOn);
     toggleProjectorDisplays(shadowOn, frustumShown);
     toggleLightView(lightViewShown);
@@ -193,7 +200,7 @@ void Scene::runFrame() {
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     begin3d(*this);
-    camera->update(frameRate);
+    camera->update(stepRate);
     // U is not cleared: the projector follows the camera for as long as it is held.
     if (inputState.down(keyU)) updateProjector(glassDistance);
     drawScene();

@@ -8,7 +8,7 @@
 
 struct SceneRecord : GlViewState {
     FrameTimer frameTimer;        // started when the scene is built
-    float frameRate = 200.0f;     // rate of the previous frame; divides every per-frame step
+    float frameRate = 200.0f;     // measured as a frame begins; divides the next frame's steps
     float fpsTime = 0.0f;         // seconds gathered towards the next shown rate
     float fpsFrames = 0.0f;       // frames gathered towards the next shown rate
     float shownFrameRate = 0.0f;  // the rate printed on the first line of the HUD

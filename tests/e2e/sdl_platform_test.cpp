@@ -187,10 +187,34 @@ class SdlPlatformTest : public ::testing::Test {
         return taken;
     }
 
-    // The key and button events among the events of the given time.
-    std::vector<PlatformEvent> inputEvents(std::chrono::milliseconds span = 500ms) {
+    // The events a test waits for come when the X server and SDL get to them, which on a
+    // loaded machine may take long: each wait ends when they are there, or after this bound,
+    // so that one that never comes fails the test instead of hanging it.
+    static constexpr std::chrono::seconds replyLimit{20};
+    // How long a test goes on listening after the events it waited for, for any that should
+    // not come. A late one may be missed; no event is ever required within it.
+    static constexpr std::chrono::milliseconds settleTime{200};
+
+    // Events until `done` holds for those taken (or replyLimit passes), then those of the
+    // settle time after.
+    template <typename Done>
+    std::vector<PlatformEvent> eventsUntil(Done done) {
+        std::vector<PlatformEvent> taken;
+        auto limit = std::chrono::steady_clock::now() + replyLimit;
+        while (!done(taken) && std::chrono::steady_clock::now() < limit) {
+            PlatformEvent event;
+            while (sdl.pollEvent(event)) taken.push_back(event);
+            std::this_thread::sleep_for(10ms);
+        }
+        std::vector<PlatformEvent> more = events(settleTime);
+        taken.insert(taken.end(), more.begin(), more.end());
+        return taken;
+    }
+
+    // The key and button events among the given events.
+    static std::vector<PlatformEvent> inputOf(const std::vector<PlatformEvent>& taken) {
         std::vector<PlatformEvent> input;
-        for (const PlatformEvent& event : events(span)) {
+        for (const PlatformEvent& event : taken) {
             if (event.kind != EventKind::size && event.kind != EventKind::activate &&
                 event.kind != EventKind::focus && event.kind != EventKind::close) {
                 input.push_back(event);
@@ -199,20 +223,27 @@ class SdlPlatformTest : public ::testing::Test {
         return input;
     }
 
-    // Key and button events until none has come for a moment (or none at all within a second).
-    std::vector<PlatformEvent> inputEventsUntilQuiet() {
-        std::vector<PlatformEvent> input;
-        auto quietSince = std::chrono::steady_clock::now();
-        auto waited = quietSince;
-        while (true) {
-            auto now = std::chrono::steady_clock::now();
-            if (!input.empty() && now - quietSince > 200ms) break;
-            if (input.empty() && now - waited > 1s) break;
-            std::vector<PlatformEvent> more = inputEvents(20ms);
-            if (!more.empty()) quietSince = std::chrono::steady_clock::now();
-            input.insert(input.end(), more.begin(), more.end());
-        }
-        return input;
+    // The key and button events of the given time, for tests of what must not come.
+    std::vector<PlatformEvent> inputEvents(std::chrono::milliseconds span = 500ms) {
+        return inputOf(events(span));
+    }
+
+    // Whether the cursor reads (x, y) now: a condition for eventsUntil.
+    auto cursorAt(int x, int y) {
+        return [this, x, y](const std::vector<PlatformEvent>&) {
+            int readX = 0;
+            int readY = 0;
+            sdl.cursorPosition(readX, readY);
+            return readX == x && readY == y;
+        };
+    }
+    static bool anyEvent(const std::vector<PlatformEvent>& taken) { return !taken.empty(); }
+
+    // Key and button events until `count` of them have come, and any of the settle time after.
+    std::vector<PlatformEvent> inputEventsUntil(std::size_t count) {
+        return inputOf(eventsUntil([&](const std::vector<PlatformEvent>& taken) {
+            return inputOf(taken).size() >= count;
+        }));
     }
 
     SdlPlatform sdl;
@@ -231,6 +262,14 @@ std::string describe(const std::vector<PlatformEvent>& events) {
                 "; ";
     }
     return text;
+}
+
+// A held key: it went down, and its auto-repeat may have sent it down again, but nothing else.
+bool onlyKeyDowns(const std::vector<PlatformEvent>& events, int key) {
+    return !events.empty() &&
+           std::all_of(events.begin(), events.end(), [&](const PlatformEvent& e) {
+               return e.kind == EventKind::keyDown && e.key == key;
+           });
 }
 
 bool sameInput(const std::vector<PlatformEvent>& events,
@@ -419,12 +458,12 @@ TEST_F(SdlPlatformTest, KeysArriveByVirtualKeyCode) {
     openWindow();
     for (const KeyCase& key : cases) {
         SCOPED_TRACE(key.xdotoolName);
-        run(std::string("xdotool key ") + key.xdotoolName);
-        std::vector<PlatformEvent> input = inputEventsUntilQuiet();
         EventKind down = key.system ? EventKind::systemKeyDown : EventKind::keyDown;
         EventKind up = key.system ? EventKind::systemKeyUp : EventKind::keyUp;
         std::vector<std::pair<EventKind, int>> expected(key.presses, {down, key.virtualKey});
         expected.insert(expected.end(), key.presses, {up, key.virtualKey});
+        run(std::string("xdotool key ") + key.xdotoolName);
+        std::vector<PlatformEvent> input = inputEventsUntil(expected.size());
         EXPECT_TRUE(sameInput(input, expected)) << describe(input);
     }
 }
@@ -432,7 +471,7 @@ TEST_F(SdlPlatformTest, KeysArriveByVirtualKeyCode) {
 TEST_F(SdlPlatformTest, KeysPressedWhileAltIsHeldAreSystemKeys) {
     openWindow();
     run("xdotool keydown Alt_L key w keyup Alt_L");
-    std::vector<PlatformEvent> input = inputEvents();
+    std::vector<PlatformEvent> input = inputEventsUntil(4);
     EXPECT_TRUE(sameInput(input, {{EventKind::systemKeyDown, VK_MENU},
                                   {EventKind::systemKeyDown, 'W'},
                                   {EventKind::systemKeyUp, 'W'},
@@ -445,7 +484,12 @@ TEST_F(SdlPlatformTest, HeldKeyRepeatsItsKeyDown) {
     run("xdotool keydown space");
     std::this_thread::sleep_for(1500ms);
     run("xdotool keyup space");
-    std::vector<PlatformEvent> input = inputEvents();
+    std::vector<PlatformEvent> input =
+        inputOf(eventsUntil([](const std::vector<PlatformEvent>& taken) {
+            return std::any_of(taken.begin(), taken.end(), [](const PlatformEvent& event) {
+                return event.kind == EventKind::keyUp && event.key == VK_SPACE;
+            });
+        }));
 
     int downs = 0;
     int ups = 0;
@@ -462,7 +506,7 @@ TEST_F(SdlPlatformTest, HeldKeyRepeatsItsKeyDown) {
 TEST_F(SdlPlatformTest, KeyReleasedAfterTheFocusMovedAwayGivesNoKeyUp) {
     openWindow();
     run("xdotool keydown w");
-    EXPECT_TRUE(sameInput(inputEvents(), {{EventKind::keyDown, 'W'}}));
+    EXPECT_TRUE(onlyKeyDowns(inputEventsUntil(1), 'W'));
 
     std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
     run("xdotool windowfocus " + root);
@@ -472,7 +516,7 @@ TEST_F(SdlPlatformTest, KeyReleasedAfterTheFocusMovedAwayGivesNoKeyUp) {
     run("xdotool windowfocus --sync " + id);
     events(500ms);
     run("xdotool key w");
-    std::vector<PlatformEvent> backInTheWindow = inputEvents();
+    std::vector<PlatformEvent> backInTheWindow = inputEventsUntil(2);
 
     EXPECT_TRUE(afterFocusLoss.empty()) << describe(afterFocusLoss);
     EXPECT_TRUE(afterRelease.empty()) << describe(afterRelease);
@@ -483,7 +527,7 @@ TEST_F(SdlPlatformTest, KeyReleasedAfterTheFocusMovedAwayGivesNoKeyUp) {
 TEST_F(SdlPlatformTest, KeyHeldWhileAMessageBoxIsShownGivesNoKeyUp) {
     openWindow();
     run("xdotool keydown d");
-    EXPECT_TRUE(sameInput(inputEvents(), {{EventKind::keyDown, 'D'}}));
+    EXPECT_TRUE(onlyKeyDowns(inputEventsUntil(1), 'D'));
     {
         BoxAnswerer answerer("Held", "Return");
         sdl.messageBox("A key is held.", "Held", MessageIcon::information, MessageButtons::ok,
@@ -503,7 +547,7 @@ TEST_F(SdlPlatformTest, LeftAndRightButtonsArriveAsButtonEvents) {
     run("xdotool click 1");
     run("xdotool click 3");
     run("xdotool click 2");
-    std::vector<PlatformEvent> input = inputEvents();
+    std::vector<PlatformEvent> input = inputEventsUntil(4);
     EXPECT_TRUE(sameInput(input, {{EventKind::buttonDown, VK_LBUTTON},
                                   {EventKind::buttonUp, VK_LBUTTON},
                                   {EventKind::buttonDown, VK_RBUTTON},
@@ -516,12 +560,13 @@ TEST_F(SdlPlatformTest, LeftAndRightButtonsArriveAsButtonEvents) {
 TEST_F(SdlPlatformTest, ResizeGivesTheNewClientSize) {
     openWindow(320, 240);
     run("xdotool windowsize " + id + " 400 300");
-    bool resized = false;
-    for (const PlatformEvent& event : events(700ms)) {
-        if (event.kind == EventKind::size && event.width == 400 && event.height == 300) {
-            resized = true;
-        }
-    }
+    auto isNewSize = [](const PlatformEvent& event) {
+        return event.kind == EventKind::size && event.width == 400 && event.height == 300;
+    };
+    std::vector<PlatformEvent> taken = eventsUntil([&](const std::vector<PlatformEvent>& so) {
+        return std::any_of(so.begin(), so.end(), isNewSize);
+    });
+    bool resized = std::any_of(taken.begin(), taken.end(), isNewSize);
     int width = 0;
     int height = 0;
     sdl.clientSize(width, height);
@@ -539,10 +584,16 @@ TEST_F(SdlPlatformTest, HiddenWindowIsInactiveUntilShownAgain) {
                      [](const PlatformEvent& event) { return event.kind == EventKind::activate; });
         return found;
     };
+    auto activatedAs = [&](bool minimized) {
+        return activations(eventsUntil([&](const std::vector<PlatformEvent>& taken) {
+            std::vector<PlatformEvent> found = activations(taken);
+            return !found.empty() && found.back().minimized == minimized;
+        }));
+    };
     run("xdotool windowunmap --sync " + id);
-    std::vector<PlatformEvent> hidden = activations(events(500ms));
+    std::vector<PlatformEvent> hidden = activatedAs(true);
     run("xdotool windowmap --sync " + id);
-    std::vector<PlatformEvent> shown = activations(events(500ms));
+    std::vector<PlatformEvent> shown = activatedAs(false);
 
     ASSERT_FALSE(hidden.empty());
     EXPECT_EQ(hidden.back().kind, EventKind::activate);
@@ -555,13 +606,6 @@ TEST_F(SdlPlatformTest, HiddenWindowIsInactiveUntilShownAgain) {
 TEST_F(SdlPlatformTest, FocusChangesAreNotActivation) {
     openWindow();
     std::string root = run("xwininfo -root | sed -n 's/.*Window id: \\(0x[0-9a-f]*\\).*/\\1/p'");
-    run("xdotool windowfocus " + root);
-    std::vector<PlatformEvent> lost = events(700ms);
-    run("xdotool windowfocus " + id);
-    std::vector<PlatformEvent> gained = events(700ms);
-    for (const PlatformEvent& event : lost) EXPECT_NE(event.kind, EventKind::activate);
-    for (const PlatformEvent& event : gained) EXPECT_NE(event.kind, EventKind::activate);
-
     // They arrive as focus events of their own, the last of each telling the new state.
     auto lastFocus = [](const std::vector<PlatformEvent>& taken) {
         auto found = std::find_if(taken.rbegin(), taken.rend(), [](const PlatformEvent& event) {
@@ -569,6 +613,16 @@ TEST_F(SdlPlatformTest, FocusChangesAreNotActivation) {
         });
         return found == taken.rend() ? -1 : static_cast<int>(found->focused);
     };
+    auto focusBecomes = [&](int focused) {
+        return eventsUntil(
+            [&](const std::vector<PlatformEvent>& taken) { return lastFocus(taken) == focused; });
+    };
+    run("xdotool windowfocus " + root);
+    std::vector<PlatformEvent> lost = focusBecomes(0);
+    run("xdotool windowfocus " + id);
+    std::vector<PlatformEvent> gained = focusBecomes(1);
+    for (const PlatformEvent& event : lost) EXPECT_NE(event.kind, EventKind::activate);
+    for (const PlatformEvent& event : gained) EXPECT_NE(event.kind, EventKind::activate);
     EXPECT_EQ(lastFocus(lost), 0) << describe(lost);
     EXPECT_EQ(lastFocus(gained), 1) << describe(gained);
 }
@@ -576,7 +630,7 @@ TEST_F(SdlPlatformTest, FocusChangesAreNotActivation) {
 TEST_F(SdlPlatformTest, CloseBoxIsAClose) {
     openWindow();
     run(std::string(CLOSE_WINDOW) + " " + id);
-    std::vector<PlatformEvent> taken = events(300ms);
+    std::vector<PlatformEvent> taken = eventsUntil(anyEvent);
     ASSERT_FALSE(taken.empty());
     EXPECT_EQ(taken[0].kind, EventKind::close);
 }
@@ -584,7 +638,7 @@ TEST_F(SdlPlatformTest, CloseBoxIsAClose) {
 TEST_F(SdlPlatformTest, QuitRequestIsAClose) {
     openWindow();
     std::raise(SIGTERM);  // SDL turns it into its quit event
-    std::vector<PlatformEvent> taken = events(300ms);
+    std::vector<PlatformEvent> taken = eventsUntil(anyEvent);
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].kind, EventKind::close);
 }
@@ -656,7 +710,7 @@ TEST_F(SdlPlatformTest, CursorIsSetAndReadInScreenCoordinates) {
     EXPECT_EQ(y, 234);
 
     run("xdotool mousemove_relative -- 177 -34");  // moves as a mouse does, not by a warp
-    events(200ms);
+    eventsUntil(cursorAt(300, 200));
     sdl.cursorPosition(x, y);
     EXPECT_EQ(x, 300);
     EXPECT_EQ(y, 200);
@@ -682,7 +736,7 @@ TEST_F(SdlPlatformTest, CursorBeyondTheScreenIsVirtualAndFollowsTheMotion) {
     EXPECT_EQ(y, 4000);
 
     run("xdotool mousemove_relative -- 30 -20");
-    events(200ms);
+    eventsUntil(cursorAt(5030, 3980));
     sdl.cursorPosition(x, y);
     EXPECT_EQ(x, 5030);
     EXPECT_EQ(y, 3980);
@@ -696,18 +750,25 @@ TEST_F(SdlPlatformTest, CursorBeyondTheScreenIsVirtualAndFollowsTheMotion) {
 
 // ---- Clocks -------------------------------------------------------------------------------
 
+// Both clocks count at least the 100 ms slept between their readings and no more than the
+// standard library's steady clock saw pass around them (however long a loaded machine took),
+// give or take a millisecond of the other clock's rounding.
 TEST_F(SdlPlatformTest, ClocksAdvanceWithTime) {
     std::int64_t frequency = 0;
     ASSERT_TRUE(sdl.counterFrequency(frequency));
+    auto steadyBefore = std::chrono::steady_clock::now();
     std::int64_t counterBefore = sdl.counter();
     std::uint32_t msBefore = sdl.milliseconds();
     std::this_thread::sleep_for(100ms);
     double counted = static_cast<double>(sdl.counter() - counterBefore) / frequency;
     std::uint32_t msPassed = sdl.milliseconds() - msBefore;
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - steadyBefore;
 
-    EXPECT_NEAR(counted, 0.1, 0.05);
+    constexpr double rounding = 0.001;  // seconds
+    EXPECT_GE(counted, 0.1 - rounding);
+    EXPECT_LE(counted, elapsed.count() + rounding);
     EXPECT_GE(msPassed, 100u);
-    EXPECT_LE(msPassed, 150u);
+    EXPECT_LE(msPassed, elapsed.count() * 1000 + 1);
 }
 
 }  // namespace

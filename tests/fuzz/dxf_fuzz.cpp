@@ -1,7 +1,7 @@
 // libFuzzer target for the DXF reader: any bytes, written to a file and read as a shipped model
-// and as a model the user brings, must
-// end with a message or a model whose layer table is sound, and that model must draw in all
-// three modes. Layers named t_bmp find a real texture, so the texture path is taken too.
+// and as a model the user brings, must end with a message or a model whose layer table is sound
+// and whose layers' vertex numbers lie inside every drawing array, and that model must draw in
+// all three modes. Layers named t_bmp find a real texture, so the texture path is taken too.
 #include <unistd.h>
 
 #include <cstddef>
@@ -77,6 +77,12 @@ void checkModel(FuzzWorld& world, const DxfModel& model) {
     for (const DxfLayer& layer : model.layers) {
         require(layer.faceCount == layer.faces.size());
         require(strnlen(layer.name, sizeof layer.name) < sizeof layer.name);
+        for (GLuint index : layer.drawIndices) {
+            requireVertexInside(index, {layer.drawPositions.size(), layer.drawNormals.size(),
+                                        layer.drawTexCoords.size()});
+            // Only a user's model sends a colour a corner.
+            if (!layer.drawColours.empty()) requireVertexInside(index, {layer.drawColours.size()});
+        }
     }
     if (!loadFailed)
         for (int mode : {drawUntextured, drawOwnTextures, drawCallerTexture}) model.draw(mode);

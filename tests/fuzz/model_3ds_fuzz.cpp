@@ -1,6 +1,7 @@
 // libFuzzer target for the 3DS reader and model: any bytes, read from memory, must give a
-// model whose lists agree with their counts and whose faces lie inside their vertex lists,
-// and that model must draw in all three modes without reading outside its arrays.
+// model whose lists agree with their counts and whose faces' vertex numbers lie inside every
+// array the draw sends (vertices, normals and the texture coordinates it has), and that model
+// must draw in all three modes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,8 +25,11 @@ void checkConsistent(const Model3ds& model) {
         require(object.texCoordCount == static_cast<int>(object.texCoords.size()));
         require(object.texCoords.empty() || object.texCoordCount >= object.vertexCount);
         for (const MeshFace& face : object.faces)
-            for (std::int32_t index : face.indices)
-                require(index >= 0 && index < object.vertexCount);
+            for (std::int32_t index : face.indices) {
+                requireVertexInside(index, {object.vertices.size(), object.normals.size()});
+                if (!object.texCoords.empty())
+                    requireVertexInside(index, {object.texCoords.size()});
+            }
         require(object.materialIndex >= -1 &&
                 object.materialIndex < std::max(model.materialCount, 1));
         require(terminated(object.name, sizeof object.name));

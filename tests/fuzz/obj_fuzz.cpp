@@ -1,7 +1,8 @@
 // libFuzzer target for the OBJ path: any text, up to its first zero byte the OBJ file and after
 // it the material library every mtllib line reads, must give a model whose parts hold whole
-// triangles with a normal (and a texture coordinate, or none) at every corner; fitting it into
-// the model slot and drawing it in all three modes must stay inside its arrays.
+// triangles with a normal (and a texture coordinate, or none) at every corner, which is what
+// each part's draw of all its corners reads; fitting it into the model slot keeps that, and
+// the model draws in all three modes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@ bool unitOrZero(const Vector3& n) {
 
 void checkConsistent(const ObjModel& model) {
     for (const ObjPart& part : model.parts) {
+        // The draw sends every corner of the part, from each array it enables.
         require(part.positions.size() % 3 == 0);
         require(part.normals.size() == part.positions.size());
         require(part.texCoords.empty() || part.texCoords.size() == part.positions.size());

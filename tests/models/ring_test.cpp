@@ -1,9 +1,10 @@
-// The procedural ring: its grid and normals checked against known values, and its drawing on
-// the pixels and the feedback of an offscreen context.
+// The procedural ring: its grid and normals checked against what they are made from, and its
+// drawing on the pixels and the feedback of an offscreen context.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <utility>
 #include <vector>
@@ -86,26 +87,57 @@ TEST(RingGrid, LastRingLiesWhereTheFirstLies) {
     for (int j = 0; j < sceneSegments; ++j) expectNear(last[j], first[j], 1e-5f);
 }
 
+// The tube's points around one point of its centre line lie on a unit circle: ring point
+// (u, v) minus the centre (0, 2 cos v - sin v, 2 sin v + cos v) is (-cos u, sin u cos v,
+// sin u sin v), the way out of the tube there.
+Vector3 outOfTheTube(float u, float v) {
+    return {-std::cos(u), std::sin(u) * std::cos(v), std::sin(u) * std::sin(v)};
+}
+
 TEST(RingGrid, FaceNormalOfTheFirstGapPointsAwayFromTheTube) {
     std::vector<Vector3> normals = gapNormals(1, 0, 1);
 
-    expectNear(normals[0], {-0.98f, 0.16f, 0.08f}, 0.01f);
-    for (const Vector3& n : normals) EXPECT_NEAR(length(n), 1.0f, 1e-5f);
+    const float turn = 2 * std::numbers::pi_v<float>;
+    for (int j = 0; j < sceneSegments; ++j) {
+        // The face's middle: half a step around the tube and half a step along it.
+        Vector3 out = outOfTheTube(turn * 0.5f / sceneRings, turn * (j + 0.5f) / sceneSegments);
+        EXPECT_GT(dot(normals[j], out), 0.95f) << "segment " << j;
+        EXPECT_NEAR(length(normals[j]), 1.0f, 1e-5f) << "segment " << j;
+    }
+}
+
+int previousSegment(int j) {
+    return (j + sceneSegments - 1) % sceneSegments;
 }
 
 TEST(RingGrid, FirstRingNormalIsPulledTowardsMinusZAndShorterThanOne) {
+    std::vector<Vector3> gap = gapNormals(1, 0, 1);
     std::vector<Vector3> normals(sceneSegments);
-    ringEndNormals(gapNormals(1, 0, 1), normals);
+    ringEndNormals(gap, normals);
 
-    expectNear(normals[0], {-0.66f, 0.11f, -0.29f}, 0.01f);
-    EXPECT_NEAR(length(normals[0]), 0.72f, 0.01f);
+    for (int j = 0; j < sceneSegments; ++j) {
+        // The two faces at the vertex and (0, 0, -1) standing in for the gap below, a third
+        // each.
+        Vector3 faces = gap[previousSegment(j)] + gap[j];
+        Vector3 mean = (faces + Vector3{0, 0, -1}) * (1.0f / 3.0f);
+        expectNear(normals[j], mean, 1e-6f);
+        EXPECT_LT(normals[j].z, faces.z / 2) << "segment " << j;
+        EXPECT_LT(length(normals[j]), 1.0f) << "segment " << j;
+    }
 }
 
 TEST(RingGrid, InteriorRingNormalIsTheMeanOfFourFaceNormals) {
+    std::vector<Vector3> below = gapNormals(1, 0, 1);
+    std::vector<Vector3> above = gapNormals(1, 1, 2);
     std::vector<Vector3> normals(sceneSegments);
-    ringInteriorNormals(gapNormals(1, 0, 1), gapNormals(1, 1, 2), normals);
+    ringInteriorNormals(below, above, normals);
 
-    expectNear(normals[0], {-0.93f, 0.31f, 0.13f}, 0.01f);
+    for (int j = 0; j < sceneSegments; ++j) {
+        // Vertex j of ring 1 is a corner of the faces at segments j - 1 and j of both gaps.
+        int p = previousSegment(j);
+        Vector3 mean = (below[p] + below[j] + above[p] + above[j]) * 0.25f;
+        expectNear(normals[j], mean, 1e-6f);
+    }
 }
 
 TEST(RingGrid, FlatGapKeepsItsZeroNormal) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -54,6 +56,12 @@ TEST(InvertMatrix, GivesTheKnownInverses) {
     }
 }
 
+float largest(const Matrix4& m) {
+    float size = 0;
+    for (float entry : m) size = std::max(size, std::fabs(entry));
+    return size;
+}
+
 Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
     Matrix4 product{};
     for (int column = 0; column < 4; ++column) {
@@ -101,7 +109,11 @@ TEST(InvertMatrix, ProductWithRegularInputIsTheIdentity) {
         Matrix4 inverse{};
         invertMatrix(m, inverse);
         Matrix4 product = multiply(m, inverse);
-        for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], identityMatrix[i], 1e-5f) << i;
+        // Each entry of the product sums four float products of entries as large as those of
+        // the two matrices, so its rounding grows with them (a translation of 14 units meets
+        // one of 14 in the inverse); a wrong inverse is off by far more.
+        float tolerance = std::max(1e-5f, 16 * FLT_EPSILON * largest(m) * largest(inverse));
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], identityMatrix[i], tolerance) << i;
     }
 }
 

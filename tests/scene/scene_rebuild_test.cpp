@@ -173,16 +173,22 @@ TEST(SceneRebuild, AHundredRebuildsLoseNoMemory) {
         return;
     }
 
+    // A program built with AddressSanitizer has LeakSanitizer already, and its settings (the
+    // suppressions of the system's libraries) carry over; the plain build preloads it.
+    bool preload = leakSanitizer() == nullptr;
+    std::string leakOptions = "LSAN_OPTIONS=leak_check_at_exit=0";
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("LSAN_OPTIONS=", 0) != 0) {
+        if (entry.rfind("LSAN_OPTIONS=", 0) == 0) {
+            if (!preload) leakOptions = entry + ":leak_check_at_exit=0";
+        } else if (!preload || entry.rfind("LD_PRELOAD=", 0) != 0) {
             environment.push_back(entry);
         }
     }
-    environment.push_back("LD_PRELOAD=liblsan.so.0");
+    if (preload) environment.push_back("LD_PRELOAD=liblsan.so.0");
     environment.push_back(std::string(childVariable) + "=1");
-    environment.push_back("LSAN_OPTIONS=leak_check_at_exit=0");
+    environment.push_back(leakOptions);
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
