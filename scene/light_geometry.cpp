@@ -1,5 +1,5 @@
 // Light, glass pane and light-spot corners from the projector's pose, the planes of the
-// eye-linear texture coordinates of the projected image, the clip planes at the light, the
+// eye-linear texture coordinates of the projected image, the clip plane at the light, the
 // light's view for the shadow, and the frustum's edges cast against the room.
 #include "scene/light_geometry.h"
 
@@ -104,10 +104,6 @@ EyePlanes eyePlanes(float glassDistance) {
 
 ClipPlane frontOfLightPlane() {
     return {0.0, 0.0, -1.0, -lightClearance};
-}
-
-ClipPlane behindLightPlane() {
-    return {0.0, 0.0, 1.0, lightClearance};
 }
 
 // x and y of the clip coordinates are 2 s - q and 2 t - q of the eye planes scaled by d, and w

@@ -31,12 +31,10 @@ struct EyePlanes {
 
 EyePlanes eyePlanes(float glassDistance);
 
-// Clip planes (a, b, c, e) in the projector's eye space, for glClipPlane: the first keeps what
-// lies in front of the light by more than a hair, the second the rest, so that the two
-// together split every surface without a gap.
+// The clip plane (a, b, c, e) in the projector's eye space, for glClipPlane, that keeps what
+// lies in front of the light by more than a hair.
 using ClipPlane = std::array<double, 4>;
 ClipPlane frontOfLightPlane();
-ClipPlane behindLightPlane();
 
 // The projection of the light's view, in OpenGL's column-major order: a point of the
 // projector's eye space lands, in a square viewport, at the window position (s/q, t/q) that

@@ -6,10 +6,9 @@
 // view, so every vertex is mapped by its position in the projector's eye space.
 //
 // Eye-linear coordinates map points behind the light as well (q < 0 divides out to the same
-// range), so each surface of the projection pass is drawn twice, split by a clip plane at the
-// light: in front with the image, behind it with a black texel, which is what a point outside
-// the frustum receives too. Drawing the part behind rather than leaving it out keeps the depth
-// buffer whole for the additive pass.
+// range), so a surface of the projection pass that reaches behind the light is drawn twice:
+// whole with a black texel, which is what a point outside the frustum receives too, then
+// clipped at the light's plane with the image over the part in front.
 #include <GL/gl.h>
 
 #include <functional>
@@ -39,24 +38,33 @@ void setEyePlanes(const EyePlanes& planes) {
     glTexGenfv(GL_Q, GL_EYE_PLANE, planes.q.data());
 }
 
-void setClipPlanes() {
+void setClipPlane() {
     const ClipPlane front = frontOfLightPlane();
-    const ClipPlane behind = behindLightPlane();
     glClipPlane(GL_CLIP_PLANE0, front.data());
-    glClipPlane(GL_CLIP_PLANE1, behind.data());
 }
 
-// `draw` once clipped to the front of the light with `image` bound, once clipped to the rest
-// with `dark` bound.
+// `draw` once whole with `dark` bound, then clipped to the front of the light with `image` over
+// it. The whole draw alone writes depth: it is the same geometry the additive pass draws again,
+// so that pass meets the same depth exactly and its equal test holds on every pixel. A clipped
+// triangle is rasterised from the new corners the clipper makes, whose depths round differently
+// from the whole triangle's; drawing the halves as the depth of record left rows of pixels
+// where the additive pass failed and the floor stayed black. The image's draw is pulled towards
+// the viewer by one step of depth and the surface's slope, which covers that rounding, and
+// writes no depth, so the model drawn afterwards still meets the whole surface's depth.
 void drawSplitAtLight(GLuint image, GLuint dark, const std::function<void()>& draw) {
-    glEnable(GL_CLIP_PLANE0);
-    glBindTexture(GL_TEXTURE_2D, image);
-    draw();
-    glDisable(GL_CLIP_PLANE0);
-    glEnable(GL_CLIP_PLANE1);
     glBindTexture(GL_TEXTURE_2D, dark);
     draw();
-    glDisable(GL_CLIP_PLANE1);
+    glEnable(GL_CLIP_PLANE0);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_POLYGON_OFFSET_LINE);
+    glPolygonOffset(-1.0f, -1.0f);
+    glBindTexture(GL_TEXTURE_2D, image);
+    draw();
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CLIP_PLANE0);
 }
 
 void enableGeneration() {
@@ -116,7 +124,7 @@ void Scene::castImage(GLuint roomImage) {
     glPushMatrix();
     glMultMatrixf(projectorInverse.data());
     setEyePlanes(eyePlanes(glassDistance));
-    setClipPlanes();
+    setClipPlane();
     glPopMatrix();
 
     glColor3f(wallGrey, wallGrey, wallGrey);

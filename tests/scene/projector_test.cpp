@@ -345,6 +345,43 @@ TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
     EXPECT_EQ(difference(without, frameWithImage()).count, 0);
 }
 
+// Surfaces that cross the light's plane are drawn in two pieces; the floor seen from above
+// there once showed rows of pure black pixels, a few dozen deep, where the additive pass did
+// not meet the pieces' depth. Nothing in the room is pure black: the additive pass always adds
+// half of its own texture.
+struct TiltCase {
+    const char* name;
+    Vector3 projectorFrom, projectorAt;
+    float glassDistance;
+};
+
+TEST_F(ProjectorTest, TheFloorShowsNoBlackRowsAlongTheLightsPlaneAtAnyTilt) {
+    const TiltCase cases[] = {
+        {"the start light", {0, 0, 8}, {0, 0, 0}, 8.0f},
+        {"the start light with a narrow image", {0, 0, 8}, {0, 0, 0}, 30.0f},
+        {"a light nearer the far wall, turned a little", {1, -2, 3}, {-1, -3, -6}, 12.0f},
+    };
+    modelIndex = noModel;
+    settle();
+    const Camera viewer = *scene->camera;
+    for (const TiltCase& c : cases) {
+        lookFrom(*scene->camera, c.projectorFrom, c.projectorAt);
+        moveProjectorHere();
+        scene->glassDistance = c.glassDistance;
+        for (float degrees = 30.0f; degrees < 80.0f; degrees += 0.5f) {
+            const float down = degrees * 3.14159265f / 180.0f;
+            lookFrom(*scene->camera, viewer.position,
+                     viewer.position + Vector3{0.1f, -std::sin(down), -std::cos(down)});
+            frame();
+            Picture p = picture();
+            int black = 0;
+            for (int y = 0; y < screenHeight; ++y)
+                for (int x = 0; x < screenWidth; ++x) black += p.brightness(x, y) == 0;
+            EXPECT_EQ(black, 0) << c.name << ", looking " << degrees << " degrees down";
+        }
+    }
+}
+
 struct EdgeCase {
     float glassDistance;
     Vector3 firstEnd;  // the edge of image coordinate (0, 0); the others mirror it
