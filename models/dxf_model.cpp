@@ -22,6 +22,7 @@
 #include "core/load_progress.h"
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
+#include "models/closed_mesh.h"
 #include "platform/platform.h"
 
 namespace {
@@ -506,4 +507,5 @@ void DxfModel::finish() {
         if (loadTexture(layer.name, &layer.texture) == 0) layer.flag = 0;
     }
     buildDrawingArrays();
+    closed = isClosedSurface(*this);
 }

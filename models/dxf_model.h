@@ -54,6 +54,7 @@ class DxfModel {
     void buildDrawingArrays();
 
     std::array<DxfLayer, dxfLayerSlots> layers;
+    bool closed = false;  // the faces close up into a solid's surface, decided once read
 
   private:
     // The vertices and face records of one polyface mesh, as read.

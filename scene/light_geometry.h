@@ -31,6 +31,11 @@ struct EyePlanes {
 
 EyePlanes eyePlanes(float glassDistance);
 
+// How far in front of the light a point must be to receive the image, in world units: at the
+// light itself q is 0 and the image's coordinates are meaningless. The light's view starts
+// there too.
+inline constexpr double lightClearance = 1e-3;
+
 // The clip plane (a, b, c, e) in the projector's eye space, for glClipPlane, that keeps what
 // lies in front of the light by more than a hair.
 using ClipPlane = std::array<double, 4>;

@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 
 #include <functional>
+#include <limits>
 
 #include "models/drawing_mode.h"
 #include "models/model_slot.h"
@@ -150,20 +151,18 @@ void Scene::castImage(GLuint roomImage) {
 // The model turns about the origin and stays within its reach of it; the origin's depth in
 // the light's view tells how far in front of the light it stands.
 bool Scene::modelReachesBehindLight() const {
-    // The user's model has been fitted into the model slot, so the slot bounds its reach (with
-    // room for the rounding the fitting allows). Any other model whose reach is not measured
-    // here is split every frame, which is always right.
-    float reach = 0.0f;
-    if (modelIndex == userModelIndex) {
-        reach = modelSlotRadius * 1.001f;
-    } else if (modelIndex >= 0 && modelIndex < modelCount) {
-        reach = modelReach[modelIndex];
-    } else {
-        return true;
-    }
     const ClipPlane front = frontOfLightPlane();
     const double originDepth = projectorView[14];  // z of (0, 0, 0, 1) in the light's eye space
-    return front[2] * originDepth + front[3] <= reach;
+    return front[2] * originDepth + front[3] <= displayedModelReach();
+}
+
+// The user's model has been fitted into the model slot, so the slot bounds its reach (with
+// room for the rounding the fitting allows). A model whose reach is not measured reaches
+// everywhere, which keeps every use of it on the safe side.
+float Scene::displayedModelReach() const {
+    if (modelIndex == userModelIndex) return modelSlotRadius * 1.001f;
+    if (modelIndex >= 0 && modelIndex < modelCount) return modelReach[modelIndex];
+    return std::numeric_limits<float>::infinity();
 }
 
 void Scene::addOwnTextures() {

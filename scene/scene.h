@@ -78,6 +78,8 @@ class Scene : public SceneRecord {
     bool drawShadowSlide();
     void castImage(GLuint roomImage);
     bool modelReachesBehindLight() const;
+    float displayedModelReach() const;
+    bool shadowCullsBackFaces() const;
     void drawModel(int mode) const;
     void addOwnTextures();
     void drawPaneAndSprite() const;

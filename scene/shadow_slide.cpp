@@ -5,6 +5,7 @@
 // square is cleared again before the frame is drawn over it.
 #include <GL/gl.h>
 
+#include <cmath>
 #include <vector>
 
 #include "gfx/texture_loader.h"
@@ -54,6 +55,27 @@ void drawImageSquare(GLuint image) {
 
 }  // namespace
 
+// A closed surface seen from a light outside it covers with its front faces alone everything
+// it covers at all: any line of sight that enters it leaves it again, once through a face
+// turned towards the light. Which way the faces turn does not matter, so a solid whose faces
+// all look inwards casts the same shadow too. The light must stand outside the sphere the
+// model turns in (its near plane included), or the light's view cuts the surface open; and
+// in wireframe the back faces' outlines cast their shadows as well.
+bool Scene::shadowCullsBackFaces() const {
+    if (wireframe) return false;
+    bool closed = false;
+    if (modelIndex == teapotModel) {
+        closed = teapot->closed;
+    } else if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
+        closed = solids[modelIndex - firstSolidModel]->closed;
+    }
+    if (!closed) return false;
+    const float lightDistance =
+        std::sqrt(lightPosition[0] * lightPosition[0] + lightPosition[1] * lightPosition[1] +
+                  lightPosition[2] * lightPosition[2]);
+    return lightDistance > 1.001f * displayedModelReach() + lightClearance;
+}
+
 // Both are made once per scene, after the GL state, and deleted with the other textures.
 void Scene::makeProjectorTextures() {
     shadowTexture = makeBlackTexture(shadowSlideSide);
@@ -95,6 +117,10 @@ bool Scene::drawShadowSlide() {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_ZERO);
+    if (shadowCullsBackFaces()) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
     drawModel(drawUntextured);
 
     glBindTexture(GL_TEXTURE_2D, shadowTexture);

@@ -318,6 +318,39 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     EXPECT_LT(moved.right, narrower.right - 100);
 }
 
+// A closed solid is drawn into the light's view with its back faces culled; the frames must
+// be the same as with every face drawn, for a concave solid too, at any angle, and with the
+// light inside the solid, where culling would open it.
+TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesLeavesItsShadowAsItWas) {
+    struct CullCase {
+        const char* name;
+        int solid;
+        Vector3 angle;
+        Vector3 lightFrom, lightAt;
+    };
+    const CullCase cases[] = {
+        {"the cross", 0, {30, 30, 0}, {0, 0, 8}, {0, 0, 0}},
+        {"the cross, turned", 0, {10, 75, 40}, {0, 0, 8}, {0, 0, 0}},
+        {"the icosahedron from aside", 4, {20, 0, 60}, {5, 2, 7}, {-1, -1, -6}},
+        {"the tetrahedron around the light", 1, {0, 0, 0}, {0, 0, 0.1f}, {0, 0, -8}},
+    };
+    settle();
+    for (const CullCase& c : cases) {
+        modelIndex = firstSolidModel + c.solid;
+        DxfModel& solid = *scene->solids[c.solid];
+        ASSERT_TRUE(solid.closed) << c.name;
+        freezeModel(c.angle);
+        lookFrom(*scene->camera, c.lightFrom, c.lightAt);
+        moveProjectorHere();
+        lookFrom(*scene->camera, {9, 0, 4}, {-2, 0, -6});
+        Picture culled = frameWithImage();
+        solid.closed = false;
+        Picture drawnWhole = frameWithImage();
+        solid.closed = true;
+        EXPECT_EQ(difference(culled, drawnWhole, 0).count, 0) << c.name;
+    }
+}
+
 TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
     freezeModel();
     settle();
