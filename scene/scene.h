@@ -12,6 +12,7 @@
 #include "camera/camera.h"
 #include "core/vector.h"
 #include "gfx/bitmap_font.h"
+#include "gfx/gl_state.h"
 #include "gfx/text_layer.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
@@ -41,6 +42,10 @@ class Scene : public SceneRecord {
     bool openUserModel(const std::string& path);
     bool openUserSlide(const std::string& path);
 
+    // The back buffer's square in place of the framebuffer object for the light's view, as a
+    // context without framebuffer objects has it (public, so that way can be tried anywhere).
+    void useBackBufferForShadow();
+
     // Any of these may be null in a Scene whose construction stopped early.
     std::unique_ptr<BitmapFont> font;
     std::unique_ptr<Camera> camera;
@@ -57,10 +62,13 @@ class Scene : public SceneRecord {
     GLuint glassTexture = 0;  // the stained-glass image: projected and drawn on the pane
     GLuint spotTexture = 0;   // the light-spot image on the sprite
     Matrix4 projectorView = identityMatrix;  // the light's own view, captured at the update
-    GLuint shadowTexture = 0;   // the image as the light sees it past the model, for the room
-    GLuint darkTexture = 0;     // one black texel, for everything behind the light
-    bool shadowOn = true;       // T: the model casts its shadow on the room
-    bool frustumShown = false;  // V: the frustum's four edges are drawn
+    GLuint shadowTexture = 0;      // the image as the light sees it past the model, for the room
+    int shadowSide = 0;            // texels a side of shadowTexture; 0 before it is made
+    GLuint shadowFramebuffer = 0;  // draws into shadowTexture; 0 where the context has none
+    FramebufferCalls framebuffer;  // the context's framebuffer object calls, if any
+    GLuint darkTexture = 0;        // one black texel, for everything behind the light
+    bool shadowOn = true;          // T: the model casts its shadow on the room
+    bool frustumShown = false;     // V: the frustum's four edges are drawn
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
@@ -76,6 +84,7 @@ class Scene : public SceneRecord {
 
     void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
     bool drawShadowSlide();
+    int shadowSideThisFrame();
     void castImage(GLuint roomImage);
     bool modelReachesBehindLight() const;
     float displayedModelReach() const;

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -250,18 +251,65 @@ TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntil
     EXPECT_TRUE(scene->shadowOn);
 }
 
-// The light's view is drawn into the corner of the frame before the frame itself; in
-// wireframe nothing covers that corner again, so it must have been cleared.
-TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
+// The sphere (radius 2 at the origin) under the start light (0, 0, 8) shades on the far wall a
+// disc of radius 14 * 2 / sqrt(60) = 3.615, 130.9 pixels from the picture's centre, seen past
+// the sphere from the start view. A grey image keeps every sum below white. The edge's place in
+// each row is measured to a fraction of a pixel: its first shadowed pixel plus the share of
+// shadow in the pixels after it. Down a circle's rows near its widest that place hardly bends;
+// the light's view of 1024 texels a side puts steps of 0.6 pixels into it, 256 texels put
+// steps of 2.5 pixels.
+TEST_F(ProjectorTest, TheSpheresShadowOnTheFarWallHasASmoothOutlineInItsPlace) {
     modelIndex = sphereModel;
     freezeModel();
-    scene->wireframe = true;
+    GLuint grey = plainTexture({128, 128, 128});
+    GLuint glass = scene->glassTexture;
+    scene->glassTexture = grey;
     settle();
     Picture on = frameWithImage();
     scene->shadowOn = false;
     Picture off = frameWithImage();
-    SplitCount corner = differingPixels(on, off, 0, 255, 0, 255);
-    EXPECT_EQ(corner.inside, 0);
+    scene->glassTexture = glass;
+    glDeleteTextures(1, &grey);
+
+    const int inner = 112, outer = 160;  // pixels right of the centre: shadowed, lit
+    std::vector<double> edge;
+    for (int y = centreY - 40; y <= centreY + 40; ++y) {
+        const double full = off.brightness(centreX + inner, y) - on.brightness(centreX + inner, y);
+        ASSERT_GT(full, 200.0) << "row " << y << " is not shadowed " << inner << " from the centre";
+        double shadowed = 0.0;
+        for (int x = centreX + inner; x < centreX + outer; ++x)
+            shadowed += std::clamp((off.brightness(x, y) - on.brightness(x, y)) / full, 0.0, 1.0);
+        edge.push_back(inner + shadowed);
+    }
+    const double middle = edge[edge.size() / 2];
+    EXPECT_NEAR(middle, 130.9, 1.5);
+    double worstBend = 0.0;
+    for (std::size_t i = 1; i + 1 < edge.size(); ++i)
+        worstBend = std::max(worstBend, std::fabs(edge[i - 1] - 2.0 * edge[i] + edge[i + 1]));
+    EXPECT_LT(worstBend, 1.0);
+}
+
+// Without framebuffer objects the light's view is drawn into the corner of the frame before
+// the frame itself; in wireframe nothing covers that corner again, so it must have been
+// cleared. Lines lit only with the shadow on would be its trace (the lines themselves take the
+// light's view in place of the image, which differs from it by its resampling).
+TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
+    modelIndex = sphereModel;
+    freezeModel();
+    scene->wireframe = true;
+    for (bool framebuffer : {true, false}) {
+        if (!framebuffer) scene->useBackBufferForShadow();
+        settle();
+        scene->shadowOn = true;
+        Picture on = frameWithImage();
+        scene->shadowOn = false;
+        Picture off = frameWithImage();
+        int trace = 0;
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                trace += off.brightness(x, y) == 0 && on.brightness(x, y) > 0;
+        EXPECT_EQ(trace, 0) << (framebuffer ? "framebuffer object" : "back buffer");
+    }
 }
 
 TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
