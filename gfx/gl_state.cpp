@@ -135,6 +135,25 @@ FramebufferCalls framebufferCalls() {
     return calls;
 }
 
+PFNGLACTIVETEXTUREPROC activeTextureCall() {
+    const std::string list = extensionList();
+    std::string name;
+    if (hasExtension(list.c_str(), "GL_ARB_multitexture") &&
+        hasExtension(list.c_str(), "GL_ARB_texture_env_combine")) {
+        name = "glActiveTextureARB";
+    } else if (versionAtLeast(1, 3)) {
+        name = "glActiveTexture";
+    } else {
+        return nullptr;
+    }
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    if (units < 2) return nullptr;
+    PFNGLACTIVETEXTUREPROC call = nullptr;
+    lookUp(call, name);
+    return call;
+}
+
 bool versionAtLeast(int major, int minor) {
     const GLubyte* version = glGetString(GL_VERSION);
     int hasMajor = 0, hasMinor = 0;

@@ -34,6 +34,10 @@ struct FramebufferCalls {
     explicit operator bool() const { return generate != nullptr; }
 };
 FramebufferCalls framebufferCalls();
+// The texture unit switch of a context with two texture units or more and the combining
+// texture environment: GL_ARB_multitexture with GL_ARB_texture_env_combine, or GL 1.3; null
+// without them.
+PFNGLACTIVETEXTUREPROC activeTextureCall();
 // The current context's extension names in that form.
 std::string extensionList();
 // Whether the current context's version ("major.minor" at the start of GL_VERSION) is at least

@@ -44,23 +44,25 @@ void setClipPlane() {
     glClipPlane(GL_CLIP_PLANE0, front.data());
 }
 
-// `draw` once whole with `dark` bound, then clipped to the front of the light with `image` over
-// it. The whole draw alone writes depth: it is the same geometry the additive pass draws again,
-// so that pass meets the same depth exactly and its equal test holds on every pixel. A clipped
-// triangle is rasterised from the new corners the clipper makes, whose depths round differently
-// from the whole triangle's; drawing the halves as the depth of record left rows of pixels
-// where the additive pass failed and the floor stayed black. The image's draw is pulled towards
-// the viewer by one step of depth and the surface's slope, which covers that rounding, and
-// writes no depth, so the model drawn afterwards still meets the whole surface's depth.
-void drawSplitAtLight(GLuint image, GLuint dark, const std::function<void()>& draw) {
-    glBindTexture(GL_TEXTURE_2D, dark);
+// `draw` once whole with `dark` as the projected image, then clipped to the front of the light
+// with `image`. The whole draw alone writes depth: it is the same geometry the additive pass
+// draws again, so that pass meets the same depth exactly and its equal test holds on every
+// pixel. A clipped triangle is rasterised from the new corners the clipper makes, whose depths
+// round differently from the whole triangle's; drawing the halves as the depth of record left
+// rows of pixels where the additive pass failed and the floor stayed black. The image's draw
+// is pulled towards the viewer by one step of depth and the surface's slope, which covers that
+// rounding, and writes no depth, so the model drawn afterwards still meets the whole
+// surface's depth.
+void drawSplitAtLight(const std::function<void(GLuint)>& bindImage, GLuint image, GLuint dark,
+                      const std::function<void()>& draw) {
+    bindImage(dark);
     draw();
     glEnable(GL_CLIP_PLANE0);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_POLYGON_OFFSET_LINE);
     glPolygonOffset(-1.0f, -1.0f);
-    glBindTexture(GL_TEXTURE_2D, image);
+    bindImage(image);
     draw();
     glDisable(GL_POLYGON_OFFSET_LINE);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -81,6 +83,12 @@ void disableGeneration() {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_TEXTURE_GEN_Q);
+}
+
+// The colour unit 0 of the one pass needs for the image's weight f and the own texture's
+// weight g.
+float onePassColour(float imageWeight, float ownWeight) {
+    return ownWeight / (2.0f - imageWeight);
 }
 
 // A square with the whole image on it, corner 1 at the image's (0, 0).
@@ -110,42 +118,145 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 }  // namespace
 
 void Scene::drawScene() {
-    // The room takes the light's view with the model's shadow when there is one.
-    castImage(drawShadowSlide() ? shadowTexture : glassTexture);
-    addOwnTextures();
+    // The room takes the light's view with the model's shadow when there is one. In the first
+    // frame of a scene lighting is still on from loading the teapot, and the room takes the
+    // two passes, which light it in the first one. A lit model takes them too: the lighting
+    // would have to weigh both textures, and unit 1 can weigh only one. In wireframe the
+    // additive pass adds a face's own texture once more on every outline another face has
+    // drawn there already, which one pass does not repeat, so wireframe keeps the two passes.
+    const GLuint roomImage = drawShadowSlide() ? shadowTexture : glassTexture;
+    const bool onePass = activeTexture && !wireframe;
+    const bool roomInOnePass = onePass && !glIsEnabled(GL_LIGHTING);
+    const bool modelInOnePass = onePass && !lightingOn && modelTakesOnePass();
+    castImage(roomImage, roomInOnePass, modelInOnePass);
+    addOwnTextures(!roomInOnePass, !modelInOnePass);
     drawPaneAndSprite();
     if (frustumShown) drawFrustumEdges();
 }
 
-void Scene::castImage(GLuint roomImage) {
-    const float wallGrey = 0.8f;
-
+// Eye-linear coordinates from the projector's planes on the active texture unit. Planes are
+// transformed by the inverse of the modelview in force when they are given, which must be the
+// camera's view.
+void Scene::generateProjectedCoordinates() const {
     enableGeneration();
-    // Planes are transformed by the inverse of the modelview in force when they are given.
     glPushMatrix();
     glMultMatrixf(projectorInverse.data());
     setEyePlanes(eyePlanes(glassDistance));
+    glPopMatrix();
+}
+
+// One pass in place of the projection pass and the additive pass: unit 0 takes the surface's
+// own texture as its drawing binds it, times the colour; unit 1 the projected image. Unit 1
+// interpolates and doubles: 2 share * image + 2 (1 - share) * (own texture * colour), clamped
+// once at the end as the additive blend clamps. For the two passes' f * image + g * own
+// texture, share = f / 2 and colour = g / (2 - f); with f <= 1 and g <= 1 no step before the
+// last exceeds 1, so nothing is clamped that the two passes keep. Only the rounding of unit
+// 0's result to the colour buffer's steps, doubled, tells the two apart.
+void Scene::beginOnePass(float imageShare) const {
+    const GLfloat share[4] = {imageShare, imageShare, imageShare, imageShare};
+    activeTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    generateProjectedCoordinates();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_COLOR);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 2.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, share);
+    activeTexture(GL_TEXTURE0);
+}
+
+// Unit 1 back to its start state: no texture, no generation, modulation.
+void Scene::endOnePass() const {
+    activeTexture(GL_TEXTURE1);
+    disableGeneration();
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 1.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    activeTexture(GL_TEXTURE0);
+}
+
+void Scene::castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass) {
+    const float wallGrey = 0.8f;      // the image's weight on the room
+    const float wallStrength = 0.5f;  // the room's own textures' weight
+    const auto bindOnUnit0 = [](GLuint texture) { glBindTexture(GL_TEXTURE_2D, texture); };
+    const auto bindOnUnit1 = [this](GLuint texture) {
+        activeTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        activeTexture(GL_TEXTURE0);
+    };
+
+    glPushMatrix();
+    glMultMatrixf(projectorInverse.data());
     setClipPlane();
     glPopMatrix();
 
-    glColor3f(wallGrey, wallGrey, wallGrey);
-    drawSplitAtLight(roomImage, darkTexture, [&] { walls->draw(drawCallerTexture); });
+    if (roomInOnePass) {
+        beginOnePass(wallGrey / 2.0f);
+        const float colour = onePassColour(wallGrey, wallStrength);
+        glColor3f(colour, colour, colour);
+        drawSplitAtLight(bindOnUnit1, roomImage, darkTexture,
+                         [&] { walls->draw(drawOwnTextures); });
+        endOnePass();
+    } else {
+        glColor3f(wallGrey, wallGrey, wallGrey);
+        generateProjectedCoordinates();
+        drawSplitAtLight(bindOnUnit0, roomImage, darkTexture,
+                         [&] { walls->draw(drawCallerTexture); });
+    }
 
     if (lightingOn) {
         // Given under the camera view, so the light stands at that point of the world.
         glLightfv(GL_LIGHT0, GL_POSITION, lightPosition.data());
         glEnable(GL_LIGHTING);
     }
+    // The models the room's drawing leaves in its grey take it in both passes; the teapot and
+    // the user's model are drawn in white.
+    const float modelGrey =
+        modelIndex == teapotModel || modelIndex == userModelIndex ? 1.0f : wallGrey;
+    if (modelInOnePass) {
+        beginOnePass(modelGrey / 2.0f);
+        const float colour = onePassColour(modelGrey, modelGrey);
+        glColor3f(colour, colour, colour);
+        // The ring and the sphere bind no texture of their own and are drawn with this one.
+        glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
+    } else {
+        glColor3f(modelGrey, modelGrey, modelGrey);
+        if (roomInOnePass) generateProjectedCoordinates();
+    }
     glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
     glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
     glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
+    const int mode = modelInOnePass ? drawOwnTextures : drawCallerTexture;
+    const std::function<void(GLuint)> bindImage =
+        modelInOnePass ? std::function<void(GLuint)>(bindOnUnit1) : bindOnUnit0;
     // The model is split only when some of it can be behind the light, which is seldom.
     if (modelReachesBehindLight()) {
-        drawSplitAtLight(glassTexture, darkTexture, [&] { drawModel(drawCallerTexture); });
+        drawSplitAtLight(bindImage, glassTexture, darkTexture, [&] { drawModel(mode); });
     } else {
-        glBindTexture(GL_TEXTURE_2D, glassTexture);
-        drawModel(drawCallerTexture);
+        bindImage(glassTexture);
+        drawModel(mode);
     }
+    if (modelInOnePass) endOnePass();
+}
+
+// Whether the displayed model gives in one pass what it gives in two. A DXF layer without a
+// texture is drawn untextured in both passes, twice its colour, where the one pass would lay
+// the image over its colour once; the user's model is left to the two passes.
+bool Scene::modelTakesOnePass() const {
+    if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
+        for (const DxfLayer& layer : solids[modelIndex - firstSolidModel]->layers)
+            if (layer.faceCount != 0 && !layer.flag) return false;
+        return true;
+    }
+    return modelIndex == ringModel || modelIndex == sphereModel || modelIndex == teapotModel;
 }
 
 // The model turns about the origin and stays within its reach of it; the origin's depth in
@@ -165,20 +276,25 @@ float Scene::displayedModelReach() const {
     return std::numeric_limits<float>::infinity();
 }
 
-void Scene::addOwnTextures() {
+// The additive pass, for what the one pass has not drawn already.
+void Scene::addOwnTextures(bool room, bool model) {
     const float wallStrength = 0.5f;
 
     disableGeneration();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    // The ring and the sphere bind no texture of their own and are drawn with this one.
-    glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
-    drawModel(drawOwnTextures);
+    if (model) {
+        // The ring and the sphere bind no texture of their own and are drawn with this one.
+        glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
+        drawModel(drawOwnTextures);
+    }
     glDisable(GL_LIGHTING);
 
     camera->apply();  // the view again, without the model's rotation
-    glColor3f(wallStrength, wallStrength, wallStrength);
-    walls->draw(drawOwnTextures);
+    if (room) {
+        glColor3f(wallStrength, wallStrength, wallStrength);
+        walls->draw(drawOwnTextures);
+    }
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 

@@ -66,9 +66,12 @@ class Scene : public SceneRecord {
     int shadowSide = 0;            // texels a side of shadowTexture; 0 before it is made
     GLuint shadowFramebuffer = 0;  // draws into shadowTexture; 0 where the context has none
     FramebufferCalls framebuffer;  // the context's framebuffer object calls, if any
-    GLuint darkTexture = 0;        // one black texel, for everything behind the light
-    bool shadowOn = true;          // T: the model casts its shadow on the room
-    bool frustumShown = false;     // V: the frustum's four edges are drawn
+    // The texture unit switch where the context can draw the projection pass and the additive
+    // pass as one; null keeps the two passes.
+    PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
+    GLuint darkTexture = 0;                      // one black texel, for everything behind the light
+    bool shadowOn = true;                        // T: the model casts its shadow on the room
+    bool frustumShown = false;                   // V: the frustum's four edges are drawn
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
@@ -85,12 +88,16 @@ class Scene : public SceneRecord {
     void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
     bool drawShadowSlide();
     int shadowSideThisFrame();
-    void castImage(GLuint roomImage);
+    void castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass);
+    void generateProjectedCoordinates() const;
+    void beginOnePass(float imageShare) const;
+    void endOnePass() const;
+    bool modelTakesOnePass() const;
     bool modelReachesBehindLight() const;
     float displayedModelReach() const;
     bool shadowCullsBackFaces() const;
     void drawModel(int mode) const;
-    void addOwnTextures();
+    void addOwnTextures(bool room, bool model);
     void drawPaneAndSprite() const;
     void drawFrustumEdges() const;
 

@@ -91,6 +91,7 @@ bool Scene::shadowCullsBackFaces() const {
 // frame that casts a shadow, at the side the window allows.
 void Scene::makeProjectorTextures() {
     darkTexture = makeBlackTexture(1);
+    activeTexture = activeTextureCall();
     framebuffer = framebufferCalls();
     if (!framebuffer) return;
     shadowTexture = makeBlackTexture(largestShadowSide);

@@ -399,6 +399,36 @@ TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesLeavesItsShadowAsItWas) {
     }
 }
 
+// Where the GL has two texture units and the combining environment, the projection pass and
+// the additive pass are drawn as one; the picture must stay the two passes' within two steps
+// of a channel, for every shipped model, with the pane and the sprite, seen from the start and
+// from aside. The exception is a few hundred pixels at most on the model's outline, where
+// its faces meet: there the additive pass can add a face that the projection pass hid.
+TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
+    ASSERT_NE(scene->activeTexture, nullptr) << "the offscreen context has no second unit";
+    const PFNGLACTIVETEXTUREPROC activeTexture = scene->activeTexture;
+    freezeModel();
+    settle();
+    const Camera start = *scene->camera;
+    for (int model = 0; model < modelCount; ++model) {
+        modelIndex = model;
+        for (bool aside : {false, true}) {
+            *scene->camera = start;
+            if (aside) lookFrom(*scene->camera, {9, -2, 6}, {-2, 0, -6});
+            scene->activeTexture = activeTexture;
+            frame();
+            Picture onePass = picture();
+            scene->activeTexture = nullptr;
+            frame();
+            Picture twoPasses = picture();
+            scene->activeTexture = activeTexture;
+            EXPECT_LT(difference(onePass, twoPasses, 2).count, screenWidth * screenHeight / 500)
+                << "model " << model << (aside ? ", from aside" : "");
+            EXPECT_GT(difference(onePass, twoPasses, 0).count, 0) << "model " << model;
+        }
+    }
+}
+
 TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
     freezeModel();
     settle();
