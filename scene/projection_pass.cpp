@@ -118,16 +118,17 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 }  // namespace
 
 void Scene::drawScene() {
-    // The room takes the light's view with the model's shadow when there is one. In the first
-    // frame of a scene lighting is still on from loading the teapot, and the room takes the
-    // two passes, which light it in the first one. A lit model takes them too: the lighting
-    // would have to weigh both textures, and unit 1 can weigh only one. In wireframe the
-    // additive pass adds a face's own texture once more on every outline another face has
-    // drawn there already, which one pass does not repeat, so wireframe keeps the two passes.
+    // The room takes the light's view with the model's shadow when there is one. A lit model
+    // takes the two passes: the lighting would have to weigh both textures, and unit 1 can
+    // weigh only one. In the first frame of a scene lighting is still on from loading the
+    // teapot, so the room and the model take the two passes then. In wireframe the additive
+    // pass adds a face's own texture once more on every outline another face has drawn there
+    // already, which one pass does not repeat, so wireframe keeps the two passes. The model is
+    // drawn in one pass only after a room drawn in one, which leaves unit 0 without generated
+    // coordinates.
     const GLuint roomImage = drawShadowSlide() ? shadowTexture : glassTexture;
-    const bool onePass = activeTexture && !wireframe;
-    const bool roomInOnePass = onePass && !glIsEnabled(GL_LIGHTING);
-    const bool modelInOnePass = onePass && !lightingOn && modelTakesOnePass();
+    const bool roomInOnePass = activeTexture && !wireframe && !glIsEnabled(GL_LIGHTING);
+    const bool modelInOnePass = roomInOnePass && !lightingOn && modelTakesOnePass();
     castImage(roomImage, roomInOnePass, modelInOnePass);
     addOwnTextures(!roomInOnePass, !modelInOnePass);
     drawPaneAndSprite();

@@ -429,6 +429,20 @@ TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
     }
 }
 
+// The first frame of a scene is lit from loading the teapot, the room as well as the model;
+// it keeps the two passes, with both units as the later frames leave them.
+TEST_F(ProjectorTest, TheLitFirstFrameIsTheTwoPassesFrame) {
+    freezeModel();
+    frame();
+    Picture onePassScene = picture();
+    scene.reset();
+    scene = std::make_unique<Scene>();
+    ASSERT_EQ(loadFailed, 0);
+    scene->activeTexture = nullptr;
+    frame();
+    EXPECT_EQ(difference(onePassScene, picture(), 0).count, 0);
+}
+
 TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
     freezeModel();
     settle();
