@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "core/vector_math.h"
+#include "gfx/gl_state.h"
 #include "scene/light_geometry.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/bmp_writer.h"
@@ -309,6 +310,41 @@ TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
             for (int x = 0; x < 512; ++x)
                 trace += off.brightness(x, y) == 0 && on.brightness(x, y) > 0;
         EXPECT_EQ(trace, 0) << (framebuffer ? "framebuffer object" : "back buffer");
+    }
+}
+
+// The light's view has 1024 texels a side through a framebuffer object, whatever the window's
+// size. Without one it takes the largest power-of-two square that fits the window, and a
+// window with no room for 256 x 256 casts no shadow.
+TEST_F(ProjectorTest, TheLightsViewTakesTheLargestSquareItCanHave) {
+    struct SizeCase {
+        bool framebuffer;
+        int width, height;
+        int side;  // 0: no shadow
+    };
+    const SizeCase cases[] = {
+        {true, 800, 600, 1024}, {true, 300, 200, 1024}, {false, 800, 600, 512},
+        {false, 600, 300, 256}, {false, 300, 200, 0},
+    };
+    modelIndex = sphereModel;
+    freezeModel();
+    ASSERT_NE(scene->shadowFramebuffer, 0u) << "the offscreen context has no framebuffer objects";
+    for (const SizeCase& c : cases) {
+        if (!c.framebuffer && scene->shadowFramebuffer != 0) scene->useBackBufferForShadow();
+        resize(*scene, c.width, c.height);
+        settle();
+        scene->shadowOn = true;
+        Picture on = frameWithImage();
+        scene->shadowOn = false;
+        Picture off = frameWithImage();
+        // Below the HUD's numbers, whose frame rate may change from frame to frame.
+        const int shadowed = differingPixels(on, off, 0, c.width - 1, 0, c.height - 40).inside;
+        if (c.side == 0) {
+            EXPECT_EQ(shadowed, 0) << c.width << " x " << c.height;
+        } else {
+            EXPECT_EQ(scene->shadowSide, c.side) << c.width << " x " << c.height;
+            EXPECT_GT(shadowed, 100) << c.width << " x " << c.height;
+        }
     }
 }
 
