@@ -44,19 +44,26 @@ void setClipPlane() {
     glClipPlane(GL_CLIP_PLANE0, front.data());
 }
 
-// `draw` once whole with `dark` as the projected image, then clipped to the front of the light
-// with `image`. The whole draw alone writes depth: it is the same geometry the additive pass
-// draws again, so that pass meets the same depth exactly and its equal test holds on every
-// pixel. A clipped triangle is rasterised from the new corners the clipper makes, whose depths
-// round differently from the whole triangle's; drawing the halves as the depth of record left
-// rows of pixels where the additive pass failed and the floor stayed black. The image's draw
-// is pulled towards the viewer by one step of depth and the surface's slope, which covers that
-// rounding, and writes no depth, so the model drawn afterwards still meets the whole
-// surface's depth.
+// `draw` once whole, then clipped to the front of the light with `image` as the projected
+// image. The whole draw alone writes depth: it is the same geometry the additive pass draws
+// again, so that pass meets the same depth exactly and its equal test holds on every pixel. A
+// clipped triangle is rasterised from the new corners the clipper makes, whose depths round
+// differently from the whole triangle's; drawing the halves as the depth of record left rows
+// of pixels where the additive pass failed and the floor stayed black. The image's draw is
+// pulled towards the viewer by one step of depth and the surface's slope, which covers that
+// rounding, and writes no depth, so what is drawn afterwards still meets the whole surface's
+// depth. The whole draw takes `dark` as the image, black, which is what a point behind the
+// light receives; with no `dark` it writes depth only and leaves the colour buffer as it is,
+// which for the room, drawn first over the black the frame was cleared to, is the same.
 void drawSplitAtLight(const std::function<void(GLuint)>& bindImage, GLuint image, GLuint dark,
                       const std::function<void()>& draw) {
-    bindImage(dark);
+    if (dark != 0) {
+        bindImage(dark);
+    } else {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
     draw();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_CLIP_PLANE0);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -118,19 +125,22 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 }  // namespace
 
 void Scene::drawScene() {
-    // The room takes the light's view with the model's shadow when there is one. A lit model
-    // takes the two passes: the lighting would have to weigh both textures, and unit 1 can
-    // weigh only one. In the first frame of a scene lighting is still on from loading the
-    // teapot, so the room and the model take the two passes then. In wireframe the additive
-    // pass adds a face's own texture once more on every outline another face has drawn there
-    // already, which one pass does not repeat, so wireframe keeps the two passes. The model is
-    // drawn in one pass only after a room drawn in one, which leaves unit 0 without generated
-    // coordinates.
-    const GLuint roomImage = drawShadowSlide() ? shadowTexture : glassTexture;
-    const bool roomInOnePass = activeTexture && !wireframe && !glIsEnabled(GL_LIGHTING);
-    const bool modelInOnePass = roomInOnePass && !lightingOn && modelTakesOnePass();
-    castImage(roomImage, roomInOnePass, modelInOnePass);
-    addOwnTextures(!roomInOnePass, !modelInOnePass);
+    // The room takes the light's view with the model's shadow when there is one: the image as
+    // the light sees it, or the plain image under the shadow's mask on unit 1. The room always
+    // takes the two passes: it is a few hundred faces, whose cost is their pixels, and two
+    // passes of one texture each fill them faster than one pass of two (Mesa's llvmpipe). The
+    // model, whose cost is its vertices, takes one pass where that gives the same picture. A
+    // lit model takes the two passes: the lighting would have to weigh both textures, and unit
+    // 1 can weigh only one; so does the model in the first frame of a scene, still lit from
+    // loading the teapot. In wireframe the additive pass adds a face's own texture once more on
+    // every outline another face has drawn there already, which one pass does not repeat.
+    const bool shadowed = drawShadowSlide();
+    const GLuint roomImage = shadowed && !shadowIsMask() ? shadowTexture : glassTexture;
+    const GLuint roomMask = shadowed && shadowIsMask() ? shadowTexture : 0;
+    const bool modelInOnePass = onePassAllowed && activeTexture && !wireframe &&
+                                !glIsEnabled(GL_LIGHTING) && !lightingOn && modelTakesOnePass();
+    castImage(roomImage, roomMask, modelInOnePass);
+    addOwnTextures(!modelInOnePass);
     drawPaneAndSprite();
     if (frustumShown) drawFrustumEdges();
 }
@@ -175,7 +185,7 @@ void Scene::beginOnePass(float imageShare) const {
 }
 
 // Unit 1 back to its start state: no texture, no generation, modulation.
-void Scene::endOnePass() const {
+void Scene::releaseSecondUnit() const {
     activeTexture(GL_TEXTURE1);
     disableGeneration();
     glDisable(GL_TEXTURE_2D);
@@ -184,9 +194,17 @@ void Scene::endOnePass() const {
     activeTexture(GL_TEXTURE0);
 }
 
-void Scene::castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass) {
-    const float wallGrey = 0.8f;      // the image's weight on the room
-    const float wallStrength = 0.5f;  // the room's own textures' weight
+// The shadow's mask on unit 1 over the image on unit 0, at the same generated coordinates.
+void Scene::beginMask(GLuint mask) const {
+    activeTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, mask);
+    generateProjectedCoordinates();
+    activeTexture(GL_TEXTURE0);
+}
+
+void Scene::castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass) {
+    const float wallGrey = 0.8f;  // the image's weight on the room
     const auto bindOnUnit0 = [](GLuint texture) { glBindTexture(GL_TEXTURE_2D, texture); };
     const auto bindOnUnit1 = [this](GLuint texture) {
         activeTexture(GL_TEXTURE1);
@@ -199,19 +217,11 @@ void Scene::castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass)
     setClipPlane();
     glPopMatrix();
 
-    if (roomInOnePass) {
-        beginOnePass(wallGrey / 2.0f);
-        const float colour = onePassColour(wallGrey, wallStrength);
-        glColor3f(colour, colour, colour);
-        drawSplitAtLight(bindOnUnit1, roomImage, darkTexture,
-                         [&] { walls->draw(drawOwnTextures); });
-        endOnePass();
-    } else {
-        glColor3f(wallGrey, wallGrey, wallGrey);
-        generateProjectedCoordinates();
-        drawSplitAtLight(bindOnUnit0, roomImage, darkTexture,
-                         [&] { walls->draw(drawCallerTexture); });
-    }
+    glColor3f(wallGrey, wallGrey, wallGrey);
+    generateProjectedCoordinates();
+    if (roomMask != 0) beginMask(roomMask);
+    drawSplitAtLight(bindOnUnit0, roomImage, 0, [&] { walls->draw(drawCallerTexture); });
+    if (roomMask != 0) releaseSecondUnit();
 
     if (lightingOn) {
         // Given under the camera view, so the light stands at that point of the world.
@@ -223,6 +233,7 @@ void Scene::castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass)
     const float modelGrey =
         modelIndex == teapotModel || modelIndex == userModelIndex ? 1.0f : wallGrey;
     if (modelInOnePass) {
+        disableGeneration();  // unit 0 takes the model's own texture coordinates
         beginOnePass(modelGrey / 2.0f);
         const float colour = onePassColour(modelGrey, modelGrey);
         glColor3f(colour, colour, colour);
@@ -230,7 +241,6 @@ void Scene::castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass)
         glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
     } else {
         glColor3f(modelGrey, modelGrey, modelGrey);
-        if (roomInOnePass) generateProjectedCoordinates();
     }
     glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
     glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
@@ -245,7 +255,7 @@ void Scene::castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass)
         bindImage(glassTexture);
         drawModel(mode);
     }
-    if (modelInOnePass) endOnePass();
+    if (modelInOnePass) releaseSecondUnit();
 }
 
 // Whether the displayed model gives in one pass what it gives in two. A DXF layer without a
@@ -277,8 +287,8 @@ float Scene::displayedModelReach() const {
     return std::numeric_limits<float>::infinity();
 }
 
-// The additive pass, for what the one pass has not drawn already.
-void Scene::addOwnTextures(bool room, bool model) {
+// The additive pass; the model's own textures only when the one pass has not drawn them.
+void Scene::addOwnTextures(bool model) {
     const float wallStrength = 0.5f;
 
     disableGeneration();
@@ -292,10 +302,8 @@ void Scene::addOwnTextures(bool room, bool model) {
     glDisable(GL_LIGHTING);
 
     camera->apply();  // the view again, without the model's rotation
-    if (room) {
-        glColor3f(wallStrength, wallStrength, wallStrength);
-        walls->draw(drawOwnTextures);
-    }
+    glColor3f(wallStrength, wallStrength, wallStrength);
+    walls->draw(drawOwnTextures);
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 

@@ -69,9 +69,10 @@ class Scene : public SceneRecord {
     // The texture unit switch where the context can draw the projection pass and the additive
     // pass as one; null keeps the two passes.
     PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
-    GLuint darkTexture = 0;                      // one black texel, for everything behind the light
-    bool shadowOn = true;                        // T: the model casts its shadow on the room
-    bool frustumShown = false;                   // V: the frustum's four edges are drawn
+    bool onePassAllowed = true;  // false keeps the two passes anyway (for comparing the two)
+    GLuint darkTexture = 0;      // one black texel, for everything behind the light
+    bool shadowOn = true;        // T: the model casts its shadow on the room
+    bool frustumShown = false;   // V: the frustum's four edges are drawn
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
@@ -88,16 +89,18 @@ class Scene : public SceneRecord {
     void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
     bool drawShadowSlide();
     int shadowSideThisFrame();
-    void castImage(GLuint roomImage, bool roomInOnePass, bool modelInOnePass);
+    void castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass);
+    void beginMask(GLuint mask) const;
+    bool shadowIsMask() const;
     void generateProjectedCoordinates() const;
     void beginOnePass(float imageShare) const;
-    void endOnePass() const;
+    void releaseSecondUnit() const;
     bool modelTakesOnePass() const;
     bool modelReachesBehindLight() const;
     float displayedModelReach() const;
     bool shadowCullsBackFaces() const;
     void drawModel(int mode) const;
-    void addOwnTextures(bool room, bool model);
+    void addOwnTextures(bool model);
     void drawPaneAndSprite() const;
     void drawFrustumEdges() const;
 

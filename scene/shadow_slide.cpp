@@ -1,9 +1,12 @@
-// The model's shadow on the room, by the light's-eye method of projective texturing: the
-// projected image and, over it, the model in black are drawn from the light's view into a
-// texture, and that texture is projected onto the room in place of the image. The model itself
-// still takes the whole image. Where the context offers framebuffer objects the light's view
-// is drawn straight into a 1024 x 1024 texture; otherwise into a square at the window's
-// corner, copied into the texture and cleared again before the frame is drawn over it.
+// The model's shadow on the room, by the light's-eye method of projective texturing: the model
+// in black is drawn from the light's view into a texture, over the projected image, and that
+// texture is projected onto the room in place of the image. The model itself still takes the
+// whole image. Where the context offers framebuffer objects the light's view is drawn straight
+// into a 1024 x 1024 texture, and where it has a second texture unit as well, over white
+// rather than over the image: a mask that the room takes on that unit over the plain image,
+// which spares filling a million texels with the image in every frame. Otherwise the light's
+// view is drawn into a square at the window's corner, copied into the texture and cleared
+// again before the frame is drawn over it.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -32,12 +35,14 @@ int largestSquareIn(int width, int height) {
 }
 
 // Plain clamping with linear filtering blends the edge texels with the black border colour,
-// which serves as well where edge clamping is not offered.
+// which serves as well where edge clamping is not offered. Four bytes a texel: the layout the
+// rasteriser clears, draws and samples fastest.
 GLuint makeBlackTexture(int side) {
     std::vector<GLubyte> black(4 * static_cast<std::size_t>(side) * side);
     GLuint name =
         newBoundTexture(GL_LINEAR, GL_LINEAR, edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, black.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 black.data());
     return name;
 }
 
@@ -105,6 +110,10 @@ void Scene::makeProjectorTextures() {
     if (!complete) useBackBufferForShadow();
 }
 
+bool Scene::shadowIsMask() const {
+    return shadowFramebuffer != 0 && activeTexture != nullptr;
+}
+
 // The framebuffer object and its texture go; the back buffer's square takes their place.
 void Scene::useBackBufferForShadow() {
     if (shadowFramebuffer != 0) framebuffer.remove(1, &shadowFramebuffer);
@@ -151,7 +160,12 @@ bool Scene::drawShadowSlide() {
     glDisable(GL_LIGHTING);
     if (shadowFramebuffer != 0) framebuffer.bind(GL_FRAMEBUFFER, shadowFramebuffer);
     glViewport(0, 0, side, side);
-    drawImageSquare(glassTexture);
+    if (shadowIsMask()) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        drawImageSquare(glassTexture);
+    }
 
     // The model as the light sees it, turned as in the frame. A blend that keeps nothing
     // writes black whatever colour or texture the model's drawing sets. In wireframe the

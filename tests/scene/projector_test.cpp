@@ -442,7 +442,6 @@ TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesLeavesItsShadowAsItWas) {
 // its faces meet: there the additive pass can add a face that the projection pass hid.
 TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
     ASSERT_NE(scene->activeTexture, nullptr) << "the offscreen context has no second unit";
-    const PFNGLACTIVETEXTUREPROC activeTexture = scene->activeTexture;
     freezeModel();
     settle();
     const Camera start = *scene->camera;
@@ -451,16 +450,20 @@ TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
         for (bool aside : {false, true}) {
             *scene->camera = start;
             if (aside) lookFrom(*scene->camera, {9, -2, 6}, {-2, 0, -6});
-            scene->activeTexture = activeTexture;
+            scene->onePassAllowed = true;
             frame();
             Picture onePass = picture();
-            scene->activeTexture = nullptr;
+            scene->onePassAllowed = false;
             frame();
             Picture twoPasses = picture();
-            scene->activeTexture = activeTexture;
+            scene->onePassAllowed = true;
             EXPECT_LT(difference(onePass, twoPasses, 2).count, screenWidth * screenHeight / 500)
                 << "model " << model << (aside ? ", from aside" : "");
-            EXPECT_GT(difference(onePass, twoPasses, 0).count, 0) << "model " << model;
+            // The octahedron has a layer without a texture and keeps the two passes, as the
+            // room always does.
+            const bool keepsTwoPasses = model == firstSolidModel + 3 || model == noModel;
+            EXPECT_EQ(difference(onePass, twoPasses, 0).count == 0, keepsTwoPasses)
+                << "model " << model;
         }
     }
 }
@@ -474,7 +477,7 @@ TEST_F(ProjectorTest, TheLitFirstFrameIsTheTwoPassesFrame) {
     scene.reset();
     scene = std::make_unique<Scene>();
     ASSERT_EQ(loadFailed, 0);
-    scene->activeTexture = nullptr;
+    scene->onePassAllowed = false;
     frame();
     EXPECT_EQ(difference(onePassScene, picture(), 0).count, 0);
 }
