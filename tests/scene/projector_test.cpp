@@ -253,12 +253,13 @@ TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntil
 }
 
 // The sphere (radius 2 at the origin) under the start light (0, 0, 8) shades on the far wall a
-// disc of radius 14 * 2 / sqrt(60) = 3.615, 130.9 pixels from the picture's centre, seen past
-// the sphere from the start view. A grey image keeps every sum below white. The edge's place in
-// each row is measured to a fraction of a pixel: its first shadowed pixel plus the share of
-// shadow in the pixels after it. Down a circle's rows near its widest that place hardly bends;
-// the light's view of 1024 texels a side puts steps of 0.6 pixels into it, 256 texels put
-// steps of 2.5 pixels.
+// disc of radius 14 * 2 / sqrt(60) = 3.615, 130.9 pixels from the picture's centre, seen in a
+// ring about the sphere itself (some 104 pixels across) from the start view. A grey image keeps
+// every sum below white. In each row of the ring's lower right part, where the outline runs
+// at about 45 degrees, the edge's place is measured to a fraction of a pixel: the first pixel
+// outside the sphere plus the share of shadow in the pixels after it. It must follow the
+// circle within 0.75 pixels and bend by less than a pixel from row to row; a light's view of
+// 256 texels a side, each 2.5 pixels on the wall, strays from the circle by more than a pixel.
 TEST_F(ProjectorTest, TheSpheresShadowOnTheFarWallHasASmoothOutlineInItsPlace) {
     modelIndex = sphereModel;
     freezeModel();
@@ -272,21 +273,24 @@ TEST_F(ProjectorTest, TheSpheresShadowOnTheFarWallHasASmoothOutlineInItsPlace) {
     scene->glassTexture = glass;
     glDeleteTextures(1, &grey);
 
-    const int inner = 112, outer = 160;  // pixels right of the centre: shadowed, lit
-    std::vector<double> edge;
-    for (int y = centreY - 40; y <= centreY + 40; ++y) {
-        const double full = off.brightness(centreX + inner, y) - on.brightness(centreX + inner, y);
-        ASSERT_GT(full, 200.0) << "row " << y << " is not shadowed " << inner << " from the centre";
+    const double rim = 130.9, sphere = 108.0;  // pixels from the centre
+    double worstBend = 0.0, worstPlace = 0.0;
+    double before = 0.0, last = 0.0;
+    for (int dy = 60; dy <= 100; ++dy) {
+        const int y = centreY - dy;
+        const int inner = centreX + int(std::sqrt(std::max(0.0, sphere * sphere - dy * dy))) + 2;
+        const double full = off.brightness(inner, y) - on.brightness(inner, y);
+        ASSERT_GT(full, 200.0) << "row " << dy << " is not shadowed beside the sphere";
         double shadowed = 0.0;
-        for (int x = centreX + inner; x < centreX + outer; ++x)
+        for (int x = inner; x < centreX + int(rim) + 20; ++x)
             shadowed += std::clamp((off.brightness(x, y) - on.brightness(x, y)) / full, 0.0, 1.0);
-        edge.push_back(inner + shadowed);
+        const double edge = inner - centreX + shadowed;
+        worstPlace = std::max(worstPlace, std::fabs(edge - std::sqrt(rim * rim - dy * dy)));
+        if (dy >= 62) worstBend = std::max(worstBend, std::fabs(before - 2.0 * last + edge));
+        before = last;
+        last = edge;
     }
-    const double middle = edge[edge.size() / 2];
-    EXPECT_NEAR(middle, 130.9, 1.5);
-    double worstBend = 0.0;
-    for (std::size_t i = 1; i + 1 < edge.size(); ++i)
-        worstBend = std::max(worstBend, std::fabs(edge[i - 1] - 2.0 * edge[i] + edge[i + 1]));
+    EXPECT_LT(worstPlace, 0.75);
     EXPECT_LT(worstBend, 1.0);
 }
 
