@@ -93,7 +93,10 @@ bool Scene::shadowCullsBackFaces() const {
 
 // Made once per scene, after the GL state, and deleted with the other textures: the shadow's
 // texture at its largest side when a framebuffer object can draw into it, else at the first
-// frame that casts a shadow, at the side the window allows.
+// frame that casts a shadow, at the side the window allows. It is filtered linearly without
+// mipmaps: their chain would have to be rebuilt from the light's view in every frame, which
+// costs Mesa's rasteriser more than the whole 1024 x 1024 view, and the walls show the view at
+// about its own size, where the linear filter alone keeps the outline smooth.
 void Scene::makeProjectorTextures() {
     darkTexture = makeBlackTexture(1);
     activeTexture = activeTextureCall();
