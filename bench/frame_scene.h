@@ -52,10 +52,13 @@ inline const FrameCase frameCases[] = {
 };
 
 // A closed sphere of radius 3 in rows x columns quads on one textured layer, corners
-// counter-clockwise seen from outside: about the size of the shipped solids.
+// counter-clockwise seen from outside: about the size of the shipped solids. The poles and the
+// seam are the same points for every quad that meets there, so the faces close up exactly.
 inline std::string bigSphereDxf(int rows, int columns) {
     const float pi = 3.14159265f;
     auto point = [&](int row, int column) {
+        if (row == 0 || row == rows) return Vector3{0.0f, row == 0 ? 3.0f : -3.0f, 0.0f};
+        column %= columns;
         float polar = pi * static_cast<float>(row) / static_cast<float>(rows);
         float around = 2.0f * pi * static_cast<float>(column) / static_cast<float>(columns);
         return Vector3{3.0f * std::sin(polar) * std::cos(around), 3.0f * std::cos(polar),

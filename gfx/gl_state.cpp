@@ -1,9 +1,12 @@
-// The fixed GL set-up: start-up state, viewport and the two projection modes, extension test.
+// The fixed GL set-up: start-up state, viewport and the two projection modes, extension test,
+// what the context offers beyond GL 1.1.
 #include "gfx/gl_state.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/settings.h"
@@ -92,6 +95,72 @@ void begin2d(GlViewState& view) {
     glOrtho(0.0, settings.width, 0.0, settings.height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+std::string extensionList() {
+    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    std::string list = extensions ? reinterpret_cast<const char*>(extensions) : "";
+    for (char& c : list) {
+        if (c == ' ') c = '\n';
+    }
+    return list;
+}
+
+namespace {
+
+template <typename Procedure>
+void lookUp(Procedure& procedure, const std::string& name) {
+    procedure = reinterpret_cast<Procedure>(platform().glProcedure(name.c_str()));
+}
+
+}  // namespace
+
+// The extension's names end in "EXT"; GL 3.0 has them without it. A set that misses one entry
+// point counts as none.
+FramebufferCalls framebufferCalls() {
+    std::string suffix;
+    if (hasExtension(extensionList().c_str(), "GL_EXT_framebuffer_object")) {
+        suffix = "EXT";
+    } else if (!versionAtLeast(3, 0)) {
+        return {};
+    }
+    FramebufferCalls calls;
+    lookUp(calls.generate, "glGenFramebuffers" + suffix);
+    lookUp(calls.bind, "glBindFramebuffer" + suffix);
+    lookUp(calls.attachTexture, "glFramebufferTexture2D" + suffix);
+    lookUp(calls.status, "glCheckFramebufferStatus" + suffix);
+    lookUp(calls.remove, "glDeleteFramebuffers" + suffix);
+    if (!calls.generate || !calls.bind || !calls.attachTexture || !calls.status || !calls.remove)
+        return {};
+    return calls;
+}
+
+PFNGLACTIVETEXTUREPROC activeTextureCall() {
+    const std::string list = extensionList();
+    std::string name;
+    if (hasExtension(list.c_str(), "GL_ARB_multitexture") &&
+        hasExtension(list.c_str(), "GL_ARB_texture_env_combine")) {
+        name = "glActiveTextureARB";
+    } else if (versionAtLeast(1, 3)) {
+        name = "glActiveTexture";
+    } else {
+        return nullptr;
+    }
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    if (units < 2) return nullptr;
+    PFNGLACTIVETEXTUREPROC call = nullptr;
+    lookUp(call, name);
+    return call;
+}
+
+bool versionAtLeast(int major, int minor) {
+    const GLubyte* version = glGetString(GL_VERSION);
+    int hasMajor = 0, hasMinor = 0;
+    if (!version ||
+        std::sscanf(reinterpret_cast<const char*>(version), "%d.%d", &hasMajor, &hasMinor) != 2)
+        return false;
+    return hasMajor > major || (hasMajor == major && hasMinor >= minor);
 }
 
 bool hasExtension(const char* list, const char* name) {

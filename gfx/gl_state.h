@@ -2,6 +2,11 @@
 // perspective mode of the scene and the flat mode of the overlay, and the extension test.
 #pragma once
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+
 // What these helpers read and write of the scene that owns the GL state: the display toggles
 // and the last client size. The scene record is built on it.
 struct GlViewState {
@@ -18,3 +23,23 @@ void begin3d(GlViewState& view);
 void begin2d(GlViewState& view);
 // The list holds one extension name a line (spaces replaced by line feeds).
 bool hasExtension(const char* list, const char* name);
+// The framebuffer object calls of the current context: GL_EXT_framebuffer_object's, else GL
+// 3.0's own, else none (every member null). The two sets take the same arguments.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC generate = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC attachTexture = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC remove = nullptr;
+    explicit operator bool() const { return generate != nullptr; }
+};
+FramebufferCalls framebufferCalls();
+// The texture unit switch of a context with two texture units or more and the combining
+// texture environment: GL_ARB_multitexture with GL_ARB_texture_env_combine, or GL 1.3; null
+// without them.
+PFNGLACTIVETEXTUREPROC activeTextureCall();
+// The current context's extension names in that form.
+std::string extensionList();
+// Whether the current context's version ("major.minor" at the start of GL_VERSION) is at least
+// the one given.
+bool versionAtLeast(int major, int minor);

@@ -23,6 +23,7 @@
 #include "core/load_progress.h"
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
+#include "models/closed_mesh.h"
 #include "platform/platform.h"
 
 namespace {
@@ -730,6 +731,7 @@ void DxfModel::finish() {
         if (!loaded) layer.flag = 0;
     }
     buildDrawingArrays();
+    closed = isClosedSurface(*this);
 }
 
 // Each face of a user's model: its own colour number, else its layer's from the layer table;

@@ -78,6 +78,7 @@ class DxfModel {
 
     std::array<DxfLayer, dxfLayerSlots> layers;
     bool ownColours = false;
+    bool closed = false;  // the faces close up into a solid's surface, decided once read
 
   private:
     // The vertices and face records of one polyface mesh, as read.

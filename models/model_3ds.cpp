@@ -6,6 +6,7 @@
 
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
+#include "models/closed_mesh.h"
 #include "models/vertex_normals.h"
 
 Model3ds::Model3ds(const char* path) {
@@ -34,6 +35,7 @@ void Model3ds::finishConstruction(ModelTextureSearch* userTextures) {
     dropFacesOutsideVertices();
     fillMissingTexCoords();
     computeVertexNormals();
+    closed = isClosedSurface(*this);
     loadMaterialTextures(userTextures);
     // The projective pass relies on these, whatever the file held.
     glEnable(GL_LIGHT0);

@@ -75,6 +75,7 @@ class Model3ds {
     std::int32_t materialCount = 0;
     std::vector<MaterialInfo> materials;  // in file order
     std::vector<MeshObject> objects;      // in file order
+    bool closed = false;  // the triangles close up into a solid's surface, decided once read
 
   private:
     void finishConstruction(ModelTextureSearch* userTextures = nullptr);

@@ -75,6 +75,9 @@ class Platform {
     // 1: each present waits for the display's refresh; 0: presents at once. False when the
     // driver does not let the interval be set.
     virtual bool setSwapInterval(int interval) = 0;
+    // The current context's entry point of the GL function `name`, or null. Having one does
+    // not say the context offers the function: its version and extensions tell that.
+    virtual void* glProcedure(const char* name) = 0;
     // Why the last window, context or video step failed, in the platform's own words (with no
     // display: which one was tried); empty when there is nothing to add.
     virtual std::string lastError() = 0;

@@ -359,6 +359,10 @@ bool SdlPlatform::setSwapInterval(int interval) {
     return context && SDL_GL_SetSwapInterval(interval) == 0;
 }
 
+void* SdlPlatform::glProcedure(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
 std::string SdlPlatform::lastError() {
     const char* text = SDL_GetError();
     return text ? text : "";

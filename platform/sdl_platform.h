@@ -35,6 +35,7 @@ class SdlPlatform : public Platform {
     bool isFullscreen() override;
     void swapBuffers() override;
     bool setSwapInterval(int interval) override;
+    void* glProcedure(const char* name) override;
     std::string lastError() override;
 
     bool pollEvent(PlatformEvent& event) override;

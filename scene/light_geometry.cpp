@@ -1,5 +1,5 @@
 // Light, glass pane and light-spot corners from the projector's pose, the planes of the
-// eye-linear texture coordinates of the projected image, the clip planes at the light, the
+// eye-linear texture coordinates of the projected image, the clip plane at the light, the
 // light's view for the shadow, and the frustum's edges cast against the room.
 #include "scene/light_geometry.h"
 
@@ -13,10 +13,7 @@ constexpr float paneDistancePerGlassDistance = 0.08f;  // the pane hangs 0.08 d 
 constexpr float paneHalfSide = 0.4f;                   // world units
 constexpr float spotHalfSide = 0.2f;                   // world units
 constexpr float imageSlopePerGlassDistance = 5.0f;     // the image's rim: |x| = (5 / d) (-z)
-// How far in front of the light a point must be to receive the image, in world units: at the
-// light itself q is 0 and the image's coordinates are meaningless.
-constexpr double lightClearance = 1e-3;
-constexpr float lightViewFar = 1000.0f;  // world units, beyond any room
+constexpr float lightViewFar = 1000.0f;                // world units, beyond any room
 
 Vector3 offset(const Vector3& base, const Vector3& r, float alongRight, const Vector3& u,
                float alongUp) {
@@ -104,10 +101,6 @@ EyePlanes eyePlanes(float glassDistance) {
 
 ClipPlane frontOfLightPlane() {
     return {0.0, 0.0, -1.0, -lightClearance};
-}
-
-ClipPlane behindLightPlane() {
-    return {0.0, 0.0, 1.0, lightClearance};
 }
 
 // x and y of the clip coordinates are 2 s - q and 2 t - q of the eye planes scaled by d, and w

@@ -31,12 +31,15 @@ struct EyePlanes {
 
 EyePlanes eyePlanes(float glassDistance);
 
-// Clip planes (a, b, c, e) in the projector's eye space, for glClipPlane: the first keeps what
-// lies in front of the light by more than a hair, the second the rest, so that the two
-// together split every surface without a gap.
+// How far in front of the light a point must be to receive the image, in world units: at the
+// light itself q is 0 and the image's coordinates are meaningless. The light's view starts
+// there too.
+inline constexpr double lightClearance = 1e-3;
+
+// The clip plane (a, b, c, e) in the projector's eye space, for glClipPlane, that keeps what
+// lies in front of the light by more than a hair.
 using ClipPlane = std::array<double, 4>;
 ClipPlane frontOfLightPlane();
-ClipPlane behindLightPlane();
 
 // The projection of the light's view, in OpenGL's column-major order: a point of the
 // projector's eye space lands, in a square viewport, at the window position (s/q, t/q) that

@@ -29,6 +29,22 @@ void drawFrame(const InsetSquare& square) {
     glRecti(right - frameWidth, bottom, right, top);
 }
 
+// The texture over the whole square, its corners on the square's.
+void drawTexturedSquare(GLuint texture, const InsetSquare& square) {
+    const int right = square.left + square.side, top = square.bottom + square.side;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(square.left, square.bottom);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(right, square.bottom);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(right, top);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(square.left, top);
+    glEnd();
+}
+
 }  // namespace
 
 // The light's view is square, so the inset is too: as tall as it is wide, in pixels. A window
@@ -42,7 +58,7 @@ InsetSquare lightViewSquare(int viewportWidth, int viewportHeight) {
 
 // The overlay's own 2D mode spans the configured size, stretched over the window; the inset
 // takes the window's pixels instead, so that it stays square whatever the window's shape.
-void drawLightViewInset(GLuint lightView, int viewportWidth, int viewportHeight) {
+void drawLightViewInset(const LightView& lightView, int viewportWidth, int viewportHeight) {
     const InsetSquare square = lightViewSquare(viewportWidth, viewportHeight);
     if (square.side == 0) return;
 
@@ -65,19 +81,15 @@ void drawLightViewInset(GLuint lightView, int viewportWidth, int viewportHeight)
     glDisable(GL_TEXTURE_GEN_Q);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, lightView);
     glColor3f(1.0f, 1.0f, 1.0f);
-    const int right = square.left + square.side, top = square.bottom + square.side;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(square.left, square.bottom);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(right, square.bottom);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(right, top);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(square.left, top);
-    glEnd();
+    drawTexturedSquare(lightView.picture, square);
+    // The mask multiplies what is drawn: its white keeps the picture, its black is the shadow.
+    if (lightView.mask != 0) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+        drawTexturedSquare(lightView.mask, square);
+        glDisable(GL_BLEND);
+    }
 
     glDisable(GL_TEXTURE_2D);
     drawFrame(square);

@@ -22,9 +22,17 @@ struct InsetSquare {
 
 InsetSquare lightViewSquare(int viewportWidth, int viewportHeight);
 
-// Draws the texture `lightView` over the whole inset square, with a thin frame on the
-// square's edge, in the 2D mode of the overlay. Every GL state it changes is put back.
-void drawLightViewInset(GLuint lightView, int viewportWidth, int viewportHeight);
+// What a projector casts this frame: its picture and, where the light's view is kept as a
+// mask (white, the model's shadow black) rather than as the picture with the shadow in it,
+// that mask, which darkens the picture; 0 when there is none.
+struct LightView {
+    GLuint picture = 0;
+    GLuint mask = 0;
+};
+
+// Draws the light's view over the whole inset square, with a thin frame on the square's edge,
+// in the 2D mode of the overlay. Every GL state it changes is put back.
+void drawLightViewInset(const LightView& lightView, int viewportWidth, int viewportHeight);
 
 // The inset's caption, just above it, in the language of the settings. Only between the
 // font's beginText and endText.

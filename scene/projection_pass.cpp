@@ -6,13 +6,13 @@
 // view, so every vertex is mapped by its position in the projector's eye space.
 //
 // Eye-linear coordinates map points behind the light as well (q < 0 divides out to the same
-// range), so each surface of the projection pass is drawn twice, split by a clip plane at the
-// light: in front with the image, behind it with a black texel, which is what a point outside
-// the frustum receives too. Drawing the part behind rather than leaving it out keeps the depth
-// buffer whole for the additive pass.
+// range), so a surface of the projection pass that reaches behind the light is drawn twice:
+// whole with a black texel, which is what a point outside the frustum receives too, then
+// clipped at the light's plane with the image over the part in front.
 #include <GL/gl.h>
 
 #include <functional>
+#include <limits>
 
 #include "models/drawing_mode.h"
 #include "models/model_slot.h"
@@ -39,24 +39,42 @@ void setEyePlanes(const EyePlanes& planes) {
     glTexGenfv(GL_Q, GL_EYE_PLANE, planes.q.data());
 }
 
-void setClipPlanes() {
+void setClipPlane() {
     const ClipPlane front = frontOfLightPlane();
-    const ClipPlane behind = behindLightPlane();
     glClipPlane(GL_CLIP_PLANE0, front.data());
-    glClipPlane(GL_CLIP_PLANE1, behind.data());
 }
 
-// `draw` once clipped to the front of the light with `image` bound, once clipped to the rest
-// with `dark` bound.
-void drawSplitAtLight(GLuint image, GLuint dark, const std::function<void()>& draw) {
+// `draw` once whole, then clipped to the front of the light with `image` as the projected
+// image. The whole draw alone writes depth: it is the same geometry the additive pass draws
+// again, so that pass meets the same depth exactly and its equal test holds on every pixel. A
+// clipped triangle is rasterised from the new corners the clipper makes, whose depths round
+// differently from the whole triangle's; drawing the halves as the depth of record left rows
+// of pixels where the additive pass failed and the floor stayed black. The image's draw is
+// pulled towards the viewer by one step of depth and the surface's slope, which covers that
+// rounding, and writes no depth, so what is drawn afterwards still meets the whole surface's
+// depth. The whole draw takes `dark` as the image, black, which is what a point behind the
+// light receives; with no `dark` it writes depth only and leaves the colour buffer as it is,
+// which for the room, drawn first over the black the frame was cleared to, is the same.
+void drawSplitAtLight(const std::function<void(GLuint)>& bindImage, GLuint image, GLuint dark,
+                      const std::function<void()>& draw) {
+    if (dark != 0) {
+        bindImage(dark);
+    } else {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
+    draw();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_CLIP_PLANE0);
-    glBindTexture(GL_TEXTURE_2D, image);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_POLYGON_OFFSET_LINE);
+    glPolygonOffset(-1.0f, -1.0f);
+    bindImage(image);
     draw();
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CLIP_PLANE0);
-    glEnable(GL_CLIP_PLANE1);
-    glBindTexture(GL_TEXTURE_2D, dark);
-    draw();
-    glDisable(GL_CLIP_PLANE1);
 }
 
 void enableGeneration() {
@@ -72,6 +90,12 @@ void disableGeneration() {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_TEXTURE_GEN_Q);
+}
+
+// The colour unit 0 of the one pass needs for the image's weight f and the own texture's
+// weight g.
+float onePassColour(float imageWeight, float ownWeight) {
+    return ownWeight / (2.0f - imageWeight);
 }
 
 // A square with the whole image on it, corner 1 at the image's (0, 0).
@@ -101,72 +125,180 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 }  // namespace
 
 void Scene::drawScene() {
-    // The room takes the light's view with the model's shadow when there is one.
-    castImage(drawShadowSlide() ? shadowTexture : glassTexture);
-    addOwnTextures();
+    // The room takes the light's view with the model's shadow when there is one: the image as
+    // the light sees it, or the plain image under the shadow's mask on unit 1. The room always
+    // takes the two passes: it is a few hundred faces, whose cost is their pixels, and two
+    // passes of one texture each fill them faster than one pass of two (Mesa's llvmpipe). The
+    // model, whose cost is its vertices, takes one pass where that gives the same picture. A
+    // lit model takes the two passes: the lighting would have to weigh both textures, and unit
+    // 1 can weigh only one; so does the model in the first frame of a scene, still lit from
+    // loading the teapot. In wireframe the additive pass adds a face's own texture once more on
+    // every outline another face has drawn there already, which one pass does not repeat.
+    const bool shadowed = drawShadowSlide();
+    const GLuint roomImage = shadowed && !shadowIsMask() ? shadowTexture : glassTexture;
+    const GLuint roomMask = shadowed && shadowIsMask() ? shadowTexture : 0;
+    const bool modelInOnePass = onePassAllowed && activeTexture && !wireframe &&
+                                !glIsEnabled(GL_LIGHTING) && !lightingOn && modelTakesOnePass();
+    castImage(roomImage, roomMask, modelInOnePass);
+    addOwnTextures(!modelInOnePass);
     drawPaneAndSprite();
     if (frustumShown) drawFrustumEdges();
 }
 
-void Scene::castImage(GLuint roomImage) {
-    const float wallGrey = 0.8f;
-
+// Eye-linear coordinates from the projector's planes on the active texture unit. Planes are
+// transformed by the inverse of the modelview in force when they are given, which must be the
+// camera's view.
+void Scene::generateProjectedCoordinates() const {
     enableGeneration();
-    // Planes are transformed by the inverse of the modelview in force when they are given.
     glPushMatrix();
     glMultMatrixf(projectorInverse.data());
     setEyePlanes(eyePlanes(glassDistance));
-    setClipPlanes();
+    glPopMatrix();
+}
+
+// One pass in place of the projection pass and the additive pass: unit 0 takes the surface's
+// own texture as its drawing binds it, times the colour; unit 1 the projected image. Unit 1
+// interpolates and doubles: 2 share * image + 2 (1 - share) * (own texture * colour), clamped
+// once at the end as the additive blend clamps. For the two passes' f * image + g * own
+// texture, share = f / 2 and colour = g / (2 - f); with f <= 1 and g <= 1 no step before the
+// last exceeds 1, so nothing is clamped that the two passes keep. Only the rounding of unit
+// 0's result to the colour buffer's steps, doubled, tells the two apart.
+void Scene::beginOnePass(float imageShare) const {
+    const GLfloat share[4] = {imageShare, imageShare, imageShare, imageShare};
+    activeTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    generateProjectedCoordinates();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_COLOR);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 2.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, share);
+    activeTexture(GL_TEXTURE0);
+}
+
+// Unit 1 back to its start state: no texture, no generation, modulation.
+void Scene::releaseSecondUnit() const {
+    activeTexture(GL_TEXTURE1);
+    disableGeneration();
+    glDisable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 1.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    activeTexture(GL_TEXTURE0);
+}
+
+// The shadow's mask on unit 1 over the image on unit 0, at the same generated coordinates.
+void Scene::beginMask(GLuint mask) const {
+    activeTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, mask);
+    generateProjectedCoordinates();
+    activeTexture(GL_TEXTURE0);
+}
+
+void Scene::castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass) {
+    const float wallGrey = 0.8f;  // the image's weight on the room
+    const auto bindOnUnit0 = [](GLuint texture) { glBindTexture(GL_TEXTURE_2D, texture); };
+    const auto bindOnUnit1 = [this](GLuint texture) {
+        activeTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        activeTexture(GL_TEXTURE0);
+    };
+
+    glPushMatrix();
+    glMultMatrixf(projectorInverse.data());
+    setClipPlane();
     glPopMatrix();
 
     glColor3f(wallGrey, wallGrey, wallGrey);
-    drawSplitAtLight(roomImage, darkTexture, [&] { walls->draw(drawCallerTexture); });
+    generateProjectedCoordinates();
+    if (roomMask != 0) beginMask(roomMask);
+    drawSplitAtLight(bindOnUnit0, roomImage, 0, [&] { walls->draw(drawCallerTexture); });
+    if (roomMask != 0) releaseSecondUnit();
 
     if (lightingOn) {
         // Given under the camera view, so the light stands at that point of the world.
         glLightfv(GL_LIGHT0, GL_POSITION, lightPosition.data());
         glEnable(GL_LIGHTING);
     }
+    // The models the room's drawing leaves in its grey take it in both passes; the teapot and
+    // the user's model are drawn in white.
+    const float modelGrey =
+        modelIndex == teapotModel || modelIndex == userModelIndex ? 1.0f : wallGrey;
+    if (modelInOnePass) {
+        disableGeneration();  // unit 0 takes the model's own texture coordinates
+        beginOnePass(modelGrey / 2.0f);
+        const float colour = onePassColour(modelGrey, modelGrey);
+        glColor3f(colour, colour, colour);
+        // The ring and the sphere bind no texture of their own and are drawn with this one.
+        glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
+    } else {
+        glColor3f(modelGrey, modelGrey, modelGrey);
+    }
     glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
     glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
     glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
+    const int mode = modelInOnePass ? drawOwnTextures : drawCallerTexture;
+    const std::function<void(GLuint)> bindImage =
+        modelInOnePass ? std::function<void(GLuint)>(bindOnUnit1) : bindOnUnit0;
     // The model is split only when some of it can be behind the light, which is seldom.
     if (modelReachesBehindLight()) {
-        drawSplitAtLight(glassTexture, darkTexture, [&] { drawModel(drawCallerTexture); });
+        drawSplitAtLight(bindImage, glassTexture, darkTexture, [&] { drawModel(mode); });
     } else {
-        glBindTexture(GL_TEXTURE_2D, glassTexture);
-        drawModel(drawCallerTexture);
+        bindImage(glassTexture);
+        drawModel(mode);
     }
+    if (modelInOnePass) releaseSecondUnit();
+}
+
+// Whether the displayed model gives in one pass what it gives in two. A DXF layer without a
+// texture is drawn untextured in both passes, twice its colour, where the one pass would lay
+// the image over its colour once; the user's model is left to the two passes.
+bool Scene::modelTakesOnePass() const {
+    if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
+        for (const DxfLayer& layer : solids[modelIndex - firstSolidModel]->layers)
+            if (layer.faceCount != 0 && !layer.flag) return false;
+        return true;
+    }
+    return modelIndex == ringModel || modelIndex == sphereModel || modelIndex == teapotModel;
 }
 
 // The model turns about the origin and stays within its reach of it; the origin's depth in
 // the light's view tells how far in front of the light it stands.
 bool Scene::modelReachesBehindLight() const {
-    // The user's model has been fitted into the model slot, so the slot bounds its reach (with
-    // room for the rounding the fitting allows). Any other model whose reach is not measured
-    // here is split every frame, which is always right.
-    float reach = 0.0f;
-    if (modelIndex == userModelIndex) {
-        reach = modelSlotRadius * 1.001f;
-    } else if (modelIndex >= 0 && modelIndex < modelCount) {
-        reach = modelReach[modelIndex];
-    } else {
-        return true;
-    }
     const ClipPlane front = frontOfLightPlane();
     const double originDepth = projectorView[14];  // z of (0, 0, 0, 1) in the light's eye space
-    return front[2] * originDepth + front[3] <= reach;
+    return front[2] * originDepth + front[3] <= displayedModelReach();
 }
 
-void Scene::addOwnTextures() {
+// The user's model has been fitted into the model slot, so the slot bounds its reach (with
+// room for the rounding the fitting allows). A model whose reach is not measured reaches
+// everywhere, which keeps every use of it on the safe side.
+float Scene::displayedModelReach() const {
+    if (modelIndex == userModelIndex) return modelSlotRadius * 1.001f;
+    if (modelIndex >= 0 && modelIndex < modelCount) return modelReach[modelIndex];
+    return std::numeric_limits<float>::infinity();
+}
+
+// The additive pass; the model's own textures only when the one pass has not drawn them.
+void Scene::addOwnTextures(bool model) {
     const float wallStrength = 0.5f;
 
     disableGeneration();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    // The ring and the sphere bind no texture of their own and are drawn with this one.
-    glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
-    drawModel(drawOwnTextures);
+    if (model) {
+        // The ring and the sphere bind no texture of their own and are drawn with this one.
+        glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
+        drawModel(drawOwnTextures);
+    }
     glDisable(GL_LIGHTING);
 
     camera->apply();  // the view again, without the model's rotation

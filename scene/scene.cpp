@@ -72,21 +72,16 @@ Scene::~Scene() {
     userModel.reset();
     deleteTexture(glassTexture);
     deleteTexture(spotTexture);
+    if (shadowFramebuffer != 0) framebuffer.remove(1, &shadowFramebuffer);
     deleteTexture(shadowTexture);
     deleteTexture(darkTexture);
 }
 
 // Edge clamping is looked up before the first texture is made, since every texture reads it.
-// The extension string is copied so that its spaces can become the line feeds the test
-// expects; the copy lives only here.
 void Scene::testEdgeClamping() {
     const char* names[] = {"GL_SGIS_texture_edge_clamp", "GL_SGI_texture_edge_clamp",
                            "GL_EXT_texture_edge_clamp"};
-    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
-    std::string list = extensions ? reinterpret_cast<const char*>(extensions) : "";
-    for (char& c : list) {
-        if (c == ' ') c = '\n';
-    }
+    const std::string list = extensionList();
     edgeClampSupported = false;
     for (const char* name : names) {
         if (hasExtension(list.c_str(), name)) {
@@ -207,7 +202,7 @@ void Scene::runFrame() {
 
     begin2d(*this);
     chooseModel(userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
-    if (lightViewShown) drawLightViewInset(lightViewTexture(), viewportWidth, viewportHeight);
+    if (lightViewShown) drawLightViewInset(lightView(), viewportWidth, viewportHeight);
     drawText();
 
     if (inputState.down(keyF)) {

@@ -12,9 +12,11 @@
 #include "camera/camera.h"
 #include "core/vector.h"
 #include "gfx/bitmap_font.h"
+#include "gfx/gl_state.h"
 #include "gfx/text_layer.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
+#include "scene/light_view_inset.h"
 #include "scene/model_state.h"
 #include "scene/scene_record.h"
 #include "scene/slide_cycle.h"
@@ -42,9 +44,14 @@ class Scene : public SceneRecord {
     bool openUserModel(const std::string& path);
     bool openUserSlide(const std::string& path);
 
-    // What the room receives this frame from the projector: the light's view with the model's
-    // shadow, or the plain slide where there is no shadow (T off, no model, a small window).
-    GLuint lightViewTexture() const;
+    // What the room receives this frame from the projector: the slide with the model's
+    // shadow (in the light's view itself, or as the slide under the mask of the shadow), or
+    // the plain slide where there is no shadow (T off, no model, a small window).
+    LightView lightView() const;
+
+    // The back buffer's square in place of the framebuffer object for the light's view, as a
+    // context without framebuffer objects has it (public, so that way can be tried anywhere).
+    void useBackBufferForShadow();
 
     // Any of these may be null in a Scene whose construction stopped early.
     std::unique_ptr<BitmapFont> font;
@@ -63,10 +70,17 @@ class Scene : public SceneRecord {
     SlideCycle slides;        // the slides ] and [ cast in turn, glassTexture the current one
     GLuint spotTexture = 0;   // the light-spot image on the sprite
     Matrix4 projectorView = identityMatrix;  // the light's own view, captured at the update
-    GLuint shadowTexture = 0;   // the image as the light sees it past the model, for the room
-    GLuint darkTexture = 0;     // one black texel, for everything behind the light
-    bool shadowOn = true;       // T: the model casts its shadow on the room
-    bool frustumShown = false;  // V: the frustum's four edges are drawn
+    GLuint shadowTexture = 0;      // the image as the light sees it past the model, for the room
+    int shadowSide = 0;            // texels a side of shadowTexture; 0 before it is made
+    GLuint shadowFramebuffer = 0;  // draws into shadowTexture; 0 where the context has none
+    FramebufferCalls framebuffer;  // the context's framebuffer object calls, if any
+    // The texture unit switch where the context can draw the projection pass and the additive
+    // pass as one; null keeps the two passes.
+    PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
+    bool onePassAllowed = true;  // false keeps the two passes anyway (for comparing the two)
+    GLuint darkTexture = 0;      // one black texel, for everything behind the light
+    bool shadowOn = true;        // T: the model casts its shadow on the room
+    bool frustumShown = false;   // V: the frustum's four edges are drawn
     // Whether shadowTexture holds this frame's light's view; set by its drawing.
     bool shadowSlideCurrent = false;
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
@@ -86,10 +100,19 @@ class Scene : public SceneRecord {
 
     void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
     bool drawShadowSlide();
-    void castImage(GLuint roomImage);
+    int shadowSideThisFrame();
+    void castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass);
+    void beginMask(GLuint mask) const;
+    bool shadowIsMask() const;
+    void generateProjectedCoordinates() const;
+    void beginOnePass(float imageShare) const;
+    void releaseSecondUnit() const;
+    bool modelTakesOnePass() const;
     bool modelReachesBehindLight() const;
+    float displayedModelReach() const;
+    bool shadowCullsBackFaces() const;
     void drawModel(int mode) const;
-    void addOwnTextures();
+    void addOwnTextures(bool model);
     void drawPaneAndSprite() const;
     void drawFrustumEdges() const;
 

@@ -1,10 +1,15 @@
-// The model's shadow on the room, by the light's-eye method of projective texturing: the
-// projected image and, over it, the model in black are drawn from the light's view into a
-// small square at the window's corner, copied into a texture, and that texture is projected
-// onto the room in place of the image. The model itself still takes the whole image. The
-// square is cleared again before the frame is drawn over it.
+// The model's shadow on the room, by the light's-eye method of projective texturing: the model
+// in black is drawn from the light's view into a texture, over the projected image, and that
+// texture is projected onto the room in place of the image. The model itself still takes the
+// whole image. Where the context offers framebuffer objects the light's view is drawn straight
+// into a 1024 x 1024 texture, and where it has a second texture unit as well, over white
+// rather than over the image: a mask that the room takes on that unit over the plain image,
+// which spares filling a million texels with the image in every frame. Otherwise the light's
+// view is drawn into a square at the window's corner, copied into the texture and cleared
+// again before the frame is drawn over it.
 #include <GL/gl.h>
 
+#include <cmath>
 #include <vector>
 
 #include "gfx/texture_loader.h"
@@ -15,18 +20,29 @@
 
 namespace {
 
-// Texels a side: the size of the stained-glass image, and a small share of the window's
-// pixels (an eighth of 800 x 600). A window smaller than this in either direction has no room
-// for the light's view, and its room then takes the plain image, without the shadow.
-constexpr int shadowSlideSide = 256;
+// Texels a side of the light's view. The largest is fine enough that the shadow's outline on
+// the far wall steps by less than a pixel, at a cost of 4 MB. Without framebuffer objects the
+// view is drawn in the back buffer, in the largest power-of-two square that fits it; a window
+// smaller than the smallest square in either direction has no room for the light's view, and
+// its room then takes the plain image, without the shadow.
+constexpr int largestShadowSide = 1024;
+constexpr int smallestShadowSide = 256;
+
+int largestSquareIn(int width, int height) {
+    int side = largestShadowSide;
+    while (side > width || side > height) side /= 2;
+    return side;
+}
 
 // Plain clamping with linear filtering blends the edge texels with the black border colour,
-// which serves as well where edge clamping is not offered.
+// which serves as well where edge clamping is not offered. Four bytes a texel: the layout the
+// rasteriser clears, draws and samples fastest.
 GLuint makeBlackTexture(int side) {
     std::vector<GLubyte> black(4 * static_cast<std::size_t>(side) * side);
     GLuint name =
         newBoundTexture(GL_LINEAR, GL_LINEAR, edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, black.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 black.data());
     return name;
 }
 
@@ -54,18 +70,85 @@ void drawImageSquare(GLuint image) {
 
 }  // namespace
 
-// Both are made once per scene, after the GL state, and deleted with the other textures.
-void Scene::makeProjectorTextures() {
-    shadowTexture = makeBlackTexture(shadowSlideSide);
-    darkTexture = makeBlackTexture(1);
+// A closed surface seen from a light outside it covers with its front faces alone everything
+// it covers at all: any line of sight that enters it leaves it again, once through a face
+// turned towards the light. Which way the faces turn does not matter, so a solid whose faces
+// all look inwards casts the same shadow too. The light must stand outside the sphere the
+// model turns in (its near plane included), or the light's view cuts the surface open; and
+// in wireframe the back faces' outlines cast their shadows as well.
+bool Scene::shadowCullsBackFaces() const {
+    if (wireframe) return false;
+    bool closed = false;
+    if (modelIndex == teapotModel) {
+        closed = teapot->closed;
+    } else if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
+        closed = solids[modelIndex - firstSolidModel]->closed;
+    }
+    if (!closed) return false;
+    const float lightDistance =
+        std::sqrt(lightPosition[0] * lightPosition[0] + lightPosition[1] * lightPosition[1] +
+                  lightPosition[2] * lightPosition[2]);
+    return lightDistance > 1.001f * displayedModelReach() + lightClearance;
 }
 
-// Draws and copies the light's view; false when there is no shadow to cast this frame (T off,
-// no model, or a window too small for the square), and the room takes the image itself.
+// Made once per scene, after the GL state, and deleted with the other textures: the shadow's
+// texture at its largest side when a framebuffer object can draw into it, else at the first
+// frame that casts a shadow, at the side the window allows. It is filtered linearly without
+// mipmaps: their chain would have to be rebuilt from the light's view in every frame, which
+// costs Mesa's rasteriser more than the whole 1024 x 1024 view, and the walls show the view at
+// about its own size, where the linear filter alone keeps the outline smooth.
+void Scene::makeProjectorTextures() {
+    darkTexture = makeBlackTexture(1);
+    activeTexture = activeTextureCall();
+    framebuffer = framebufferCalls();
+    if (!framebuffer) return;
+    shadowTexture = makeBlackTexture(largestShadowSide);
+    shadowSide = largestShadowSide;
+    framebuffer.generate(1, &shadowFramebuffer);
+    framebuffer.bind(GL_FRAMEBUFFER, shadowFramebuffer);
+    framebuffer.attachTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shadowTexture,
+                              0);
+    const bool complete = framebuffer.status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    framebuffer.bind(GL_FRAMEBUFFER, 0);
+    if (!complete) useBackBufferForShadow();
+}
+
+bool Scene::shadowIsMask() const {
+    return shadowFramebuffer != 0 && activeTexture != nullptr;
+}
+
+// The framebuffer object and its texture go; the back buffer's square takes their place.
+void Scene::useBackBufferForShadow() {
+    if (shadowFramebuffer != 0) framebuffer.remove(1, &shadowFramebuffer);
+    shadowFramebuffer = 0;
+    framebuffer = FramebufferCalls{};
+    if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
+    shadowTexture = 0;
+    shadowSide = 0;
+}
+
+// The side of the light's view this frame, its texture made to that side; 0 when the window
+// has no room for it.
+int Scene::shadowSideThisFrame() {
+    if (shadowFramebuffer != 0) return shadowSide;
+    const int side = largestSquareIn(viewportWidth, viewportHeight);
+    if (side < smallestShadowSide) return 0;
+    if (side != shadowSide) {
+        if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
+        shadowTexture = makeBlackTexture(side);
+        shadowSide = side;
+    }
+    return side;
+}
+
+// Draws the light's view into the shadow's texture; false when there is no shadow to cast this
+// frame (T off, no model, or a window too small for the square), and the room takes the image
+// itself.
 bool Scene::drawShadowSlide() {
     shadowSlideCurrent = false;
     if (!shadowOn || modelIndex == noModel) return false;
-    if (viewportWidth < shadowSlideSide || viewportHeight < shadowSlideSide) return false;
+    const int side = shadowSideThisFrame();
+    if (side == 0) return false;
 
     // Everything changed here comes back with the attributes and the two matrices.
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT |
@@ -79,8 +162,14 @@ bool Scene::drawShadowSlide() {
     // faces is nearer, and the frame's depth buffer stays clear.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    glViewport(0, 0, shadowSlideSide, shadowSlideSide);
-    drawImageSquare(glassTexture);
+    if (shadowFramebuffer != 0) framebuffer.bind(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, side, side);
+    if (shadowIsMask()) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        drawImageSquare(glassTexture);
+    }
 
     // The model as the light sees it, turned as in the frame. A blend that keeps nothing
     // writes black whatever colour or texture the model's drawing sets. In wireframe the
@@ -96,13 +185,21 @@ bool Scene::drawShadowSlide() {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_ZERO);
+    if (shadowCullsBackFaces()) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
     drawModel(drawUntextured);
 
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, shadowSlideSide, shadowSlideSide);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, shadowSlideSide, shadowSlideSide);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (shadowFramebuffer != 0) {
+        framebuffer.bind(GL_FRAMEBUFFER, 0);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, side, side);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, side, side);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -113,6 +210,8 @@ bool Scene::drawShadowSlide() {
     return true;
 }
 
-GLuint Scene::lightViewTexture() const {
-    return shadowSlideCurrent ? shadowTexture : glassTexture;
+LightView Scene::lightView() const {
+    if (!shadowSlideCurrent) return {glassTexture, 0};
+    if (shadowIsMask()) return {glassTexture, shadowTexture};
+    return {shadowTexture, 0};
 }

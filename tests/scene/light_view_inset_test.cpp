@@ -60,12 +60,33 @@ std::array<double, 3> texelMean(const TextureLevel& texels, double left, double 
     return sum;
 }
 
-// The inset, cut into a grid of blocks, against the texture cut into the same grid: each
+// What the light's view holds, texel by texel: the picture, darkened by the mask where there
+// is one, at the finer of the two sides (the coarser one's nearest texel for each).
+TextureLevel castTexels(const LightView& view) {
+    TextureLevel picture = TextureLevel::read(view.picture);
+    if (view.mask == 0) return picture;
+    TextureLevel mask = TextureLevel::read(view.mask);
+    TextureLevel cast;
+    cast.side = std::max(picture.side, mask.side);
+    cast.rgb.resize(std::size_t(cast.side) * cast.side * 3);
+    for (int y = 0; y < cast.side; ++y) {
+        for (int x = 0; x < cast.side; ++x) {
+            Rgb p = picture.at(x * picture.side / cast.side, y * picture.side / cast.side);
+            Rgb m = mask.at(x * mask.side / cast.side, y * mask.side / cast.side);
+            for (int c = 0; c < 3; ++c)
+                cast.rgb[(std::size_t(y) * cast.side + x) * 3 + c] =
+                    std::uint8_t(p[c] * m[c] / 255);
+        }
+    }
+    return cast;
+}
+
+// The inset, cut into a grid of blocks, against the light's view cut into the same grid: each
 // block's mean colour matches the mean of the texels it shows, whatever filter scaled them.
 // The outermost blocks, which hold the frame, are left out. Returns the largest difference.
-double largestBlockDifference(const Picture& p, const InsetSquare& square, GLuint texture) {
+double largestBlockDifference(const Picture& p, const InsetSquare& square, const LightView& view) {
     constexpr int blocks = 10;
-    TextureLevel texels = TextureLevel::read(texture);
+    TextureLevel texels = castTexels(view);
     const double texelsPerBlock = double(texels.side) / blocks;
     double largest = 0.0;
     for (int by = 1; by < blocks - 1; ++by) {
@@ -131,56 +152,74 @@ TEST_F(LightViewInsetTest, TheInsetIsASquareAQuarterOfTheWidthInTheBottomRightCo
     EXPECT_EQ(lightViewSquare(800, 0).side, 0);
 }
 
+// Both ways of keeping the light's view: a framebuffer object's mask over the slide, and the
+// slide with the shadow copied from the back buffer.
 TEST_F(LightViewInsetTest, IShowsTheShadowTextureScaledWithTheSpheresShadowInTheMiddle) {
     ASSERT_FALSE(lightViewShown);
     pressI();
     EXPECT_TRUE(lightViewShown);
     EXPECT_EQ(inputState.keys['I'], 0);
-    Picture p = picture();
-    InsetSquare s = square();
-    ASSERT_EQ(scene->lightViewTexture(), scene->shadowTexture);
+    for (bool backBuffer : {false, true}) {
+        SCOPED_TRACE(backBuffer ? "back buffer" : "framebuffer object");
+        if (backBuffer) {
+            scene->useBackBufferForShadow();
+            frame();
+        }
+        Picture p = picture();
+        InsetSquare s = square();
+        // The shadow's own texture: the light's view itself, or the mask over the slide.
+        LightView view = scene->lightView();
+        if (backBuffer) {
+            EXPECT_EQ(view.mask, 0u);
+        }
+        ASSERT_TRUE(view.picture == scene->shadowTexture || view.mask == scene->shadowTexture);
 
-    EXPECT_LT(largestBlockDifference(p, s, scene->shadowTexture), 3.0);
-    EXPECT_LT(insetCentreBrightness(p, s), 30.0);
-    // Each quarter of the slide in its own corner, inside the frame.
-    const int near = 12, far = s.side - 12;
-    EXPECT_FALSE(differs(p.at(s.left + near, near), {255, 0, 0}, 3));
-    EXPECT_FALSE(differs(p.at(s.left + far, near), {0, 255, 0}, 3));
-    EXPECT_FALSE(differs(p.at(s.left + near, far), {0, 0, 255}, 3));
-    EXPECT_FALSE(differs(p.at(s.left + far, far), {255, 255, 255}, 3));
-    // The frame on all four edges.
-    const int edges[][2] = {{s.left, 100}, {s.left + 1, 100}, {799, 100}, {700, 0}, {700, 199}};
-    for (const auto& [x, y] : edges) {
-        EXPECT_FALSE(differs(p.at(x, y), frameColour, 1)) << x << ", " << y;
+        EXPECT_LT(largestBlockDifference(p, s, view), 3.0);
+        EXPECT_LT(insetCentreBrightness(p, s), 30.0);
+        // Each quarter of the slide in its own corner, inside the frame.
+        const int near = 12, far = s.side - 12;
+        EXPECT_FALSE(differs(p.at(s.left + near, near), {255, 0, 0}, 3));
+        EXPECT_FALSE(differs(p.at(s.left + far, near), {0, 255, 0}, 3));
+        EXPECT_FALSE(differs(p.at(s.left + near, far), {0, 0, 255}, 3));
+        EXPECT_FALSE(differs(p.at(s.left + far, far), {255, 255, 255}, 3));
+        // The frame on all four edges.
+        const int edges[][2] = {{s.left, 100}, {s.left + 1, 100}, {799, 100}, {700, 0}, {700, 199}};
+        for (const auto& [x, y] : edges) {
+            EXPECT_FALSE(differs(p.at(x, y), frameColour, 1)) << x << ", " << y;
+        }
     }
 }
 
 // Where the room takes the plain slide, so does the inset: T off, no model, and a window too
-// small for the light's view.
+// small for the light's view where it is drawn in the back buffer (a context without
+// framebuffer objects).
 TEST_F(LightViewInsetTest, WithoutAShadowTheInsetShowsThePlainSlideAsTheRoomReceivesIt) {
     struct Case {
         const char* name;
         bool shadowOn;
         int model;
         int width, height;
+        bool backBuffer;
     };
     const Case cases[] = {
-        {"T off", false, sphereModel, screenWidth, screenHeight},
-        {"no model", true, noModel, screenWidth, screenHeight},
-        {"small window", true, sphereModel, 320, 240},
+        {"T off", false, sphereModel, screenWidth, screenHeight, false},
+        {"no model", true, noModel, screenWidth, screenHeight, false},
+        {"small window", true, sphereModel, 320, 240, true},
     };
     pressI();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene->shadowOn = c.shadowOn;
         modelIndex = c.model;
+        if (c.backBuffer) scene->useBackBufferForShadow();
         platform.resizeClient(c.width, c.height);
         resize(*scene, c.width, c.height);
         frame();
         Picture p = Picture::read(c.width, c.height);
         InsetSquare s = lightViewSquare(c.width, c.height);
-        EXPECT_EQ(scene->lightViewTexture(), quarters);
-        EXPECT_LT(largestBlockDifference(p, s, quarters), 3.0);
+        EXPECT_EQ(scene->lightView().picture, quarters);
+        EXPECT_EQ(scene->lightView().mask, 0u);
+        EXPECT_LT(largestBlockDifference(p, s, {quarters, 0}), 3.0);
         EXPECT_GT(insetCentreBrightness(p, s), 200.0);  // the quarters meet there, unshadowed
     }
 }
@@ -243,7 +282,7 @@ TEST_F(LightViewInsetTest, ARebuiltSceneKeepsTheInsetShown) {
     EXPECT_TRUE(lightViewShown);
     Picture after = picture();
     EXPECT_FALSE(differs(after.at(600, 100), frameColour, 1));
-    EXPECT_LT(largestBlockDifference(after, square(), scene->shadowTexture), 3.0);
+    EXPECT_LT(largestBlockDifference(after, square(), scene->lightView()), 3.0);
 }
 
 }  // namespace

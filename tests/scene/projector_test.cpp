@@ -6,10 +6,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "core/vector_math.h"
+#include "gfx/gl_state.h"
 #include "scene/light_geometry.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/bmp_writer.h"
@@ -250,18 +252,104 @@ TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntil
     EXPECT_TRUE(scene->shadowOn);
 }
 
-// The light's view is drawn into the corner of the frame before the frame itself; in
-// wireframe nothing covers that corner again, so it must have been cleared.
-TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
+// The sphere (radius 2 at the origin) under the start light (0, 0, 8) shades on the far wall a
+// disc of radius 14 * 2 / sqrt(60) = 3.615, 130.9 pixels from the picture's centre, seen in a
+// ring about the sphere itself (some 104 pixels across) from the start view. A grey image keeps
+// every sum below white. In each row of the ring's lower right part, where the outline runs
+// at about 45 degrees, the edge's place is measured to a fraction of a pixel: the first pixel
+// outside the sphere plus the share of shadow in the pixels after it. It must follow the
+// circle within 0.75 pixels and bend by less than a pixel from row to row; a light's view of
+// 256 texels a side, each 2.5 pixels on the wall, strays from the circle by more than a pixel.
+TEST_F(ProjectorTest, TheSpheresShadowOnTheFarWallHasASmoothOutlineInItsPlace) {
     modelIndex = sphereModel;
     freezeModel();
-    scene->wireframe = true;
+    GLuint grey = plainTexture({128, 128, 128});
+    GLuint glass = scene->glassTexture;
+    scene->glassTexture = grey;
     settle();
     Picture on = frameWithImage();
     scene->shadowOn = false;
     Picture off = frameWithImage();
-    SplitCount corner = differingPixels(on, off, 0, 255, 0, 255);
-    EXPECT_EQ(corner.inside, 0);
+    scene->glassTexture = glass;
+    glDeleteTextures(1, &grey);
+
+    const double rim = 130.9, sphere = 108.0;  // pixels from the centre
+    double worstBend = 0.0, worstPlace = 0.0;
+    double before = 0.0, last = 0.0;
+    for (int dy = 60; dy <= 100; ++dy) {
+        const int y = centreY - dy;
+        const int inner = centreX + int(std::sqrt(std::max(0.0, sphere * sphere - dy * dy))) + 2;
+        const double full = off.brightness(inner, y) - on.brightness(inner, y);
+        ASSERT_GT(full, 200.0) << "row " << dy << " is not shadowed beside the sphere";
+        double shadowed = 0.0;
+        for (int x = inner; x < centreX + int(rim) + 20; ++x)
+            shadowed += std::clamp((off.brightness(x, y) - on.brightness(x, y)) / full, 0.0, 1.0);
+        const double edge = inner - centreX + shadowed;
+        worstPlace = std::max(worstPlace, std::fabs(edge - std::sqrt(rim * rim - dy * dy)));
+        if (dy >= 62) worstBend = std::max(worstBend, std::fabs(before - 2.0 * last + edge));
+        before = last;
+        last = edge;
+    }
+    EXPECT_LT(worstPlace, 0.75);
+    EXPECT_LT(worstBend, 1.0);
+}
+
+// Without framebuffer objects the light's view is drawn into the corner of the frame before
+// the frame itself; in wireframe nothing covers that corner again, so it must have been
+// cleared. Lines lit only with the shadow on would be its trace (the lines themselves take the
+// light's view in place of the image, which differs from it by its resampling).
+TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
+    modelIndex = sphereModel;
+    freezeModel();
+    scene->wireframe = true;
+    for (bool framebuffer : {true, false}) {
+        if (!framebuffer) scene->useBackBufferForShadow();
+        settle();
+        scene->shadowOn = true;
+        Picture on = frameWithImage();
+        scene->shadowOn = false;
+        Picture off = frameWithImage();
+        int trace = 0;
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                trace += off.brightness(x, y) == 0 && on.brightness(x, y) > 0;
+        EXPECT_EQ(trace, 0) << (framebuffer ? "framebuffer object" : "back buffer");
+    }
+}
+
+// The light's view has 1024 texels a side through a framebuffer object, whatever the window's
+// size. Without one it takes the largest power-of-two square that fits the window, and a
+// window with no room for 256 x 256 casts no shadow.
+TEST_F(ProjectorTest, TheLightsViewTakesTheLargestSquareItCanHave) {
+    struct SizeCase {
+        bool framebuffer;
+        int width, height;
+        int side;  // 0: no shadow
+    };
+    const SizeCase cases[] = {
+        {true, 800, 600, 1024}, {true, 300, 200, 1024}, {false, 800, 600, 512},
+        {false, 600, 300, 256}, {false, 300, 200, 0},
+    };
+    modelIndex = sphereModel;
+    freezeModel();
+    ASSERT_NE(scene->shadowFramebuffer, 0u) << "the offscreen context has no framebuffer objects";
+    for (const SizeCase& c : cases) {
+        if (!c.framebuffer && scene->shadowFramebuffer != 0) scene->useBackBufferForShadow();
+        resize(*scene, c.width, c.height);
+        settle();
+        scene->shadowOn = true;
+        Picture on = frameWithImage();
+        scene->shadowOn = false;
+        Picture off = frameWithImage();
+        // Below the HUD's numbers, whose frame rate may change from frame to frame.
+        const int shadowed = differingPixels(on, off, 0, c.width - 1, 0, c.height - 40).inside;
+        if (c.side == 0) {
+            EXPECT_EQ(shadowed, 0) << c.width << " x " << c.height;
+        } else {
+            EXPECT_EQ(scene->shadowSide, c.side) << c.width << " x " << c.height;
+            EXPECT_GT(shadowed, 100) << c.width << " x " << c.height;
+        }
+    }
 }
 
 TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
@@ -318,6 +406,86 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     EXPECT_LT(moved.right, narrower.right - 100);
 }
 
+// A closed solid is drawn into the light's view with its back faces culled; the frames must
+// be the same as with every face drawn, for a concave solid too, at any angle, and with the
+// light inside the solid, where culling would open it.
+TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesLeavesItsShadowAsItWas) {
+    struct CullCase {
+        const char* name;
+        int solid;
+        Vector3 angle;
+        Vector3 lightFrom, lightAt;
+    };
+    const CullCase cases[] = {
+        {"the cross", 0, {30, 30, 0}, {0, 0, 8}, {0, 0, 0}},
+        {"the cross, turned", 0, {10, 75, 40}, {0, 0, 8}, {0, 0, 0}},
+        {"the icosahedron from aside", 4, {20, 0, 60}, {5, 2, 7}, {-1, -1, -6}},
+        {"the tetrahedron around the light", 1, {0, 0, 0}, {0, 0, 0.1f}, {0, 0, -8}},
+    };
+    settle();
+    for (const CullCase& c : cases) {
+        modelIndex = firstSolidModel + c.solid;
+        DxfModel& solid = *scene->solids[c.solid];
+        ASSERT_TRUE(solid.closed) << c.name;
+        freezeModel(c.angle);
+        lookFrom(*scene->camera, c.lightFrom, c.lightAt);
+        moveProjectorHere();
+        lookFrom(*scene->camera, {9, 0, 4}, {-2, 0, -6});
+        Picture culled = frameWithImage();
+        solid.closed = false;
+        Picture drawnWhole = frameWithImage();
+        solid.closed = true;
+        EXPECT_EQ(difference(culled, drawnWhole, 0).count, 0) << c.name;
+    }
+}
+
+// Where the GL has two texture units and the combining environment, the projection pass and
+// the additive pass are drawn as one; the picture must stay the two passes' within two steps
+// of a channel, for every shipped model, with the pane and the sprite, seen from the start and
+// from aside. The exception is a few hundred pixels at most on the model's outline, where
+// its faces meet: there the additive pass can add a face that the projection pass hid.
+TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
+    ASSERT_NE(scene->activeTexture, nullptr) << "the offscreen context has no second unit";
+    freezeModel();
+    settle();
+    const Camera start = *scene->camera;
+    for (int model = 0; model < modelCount; ++model) {
+        modelIndex = model;
+        for (bool aside : {false, true}) {
+            *scene->camera = start;
+            if (aside) lookFrom(*scene->camera, {9, -2, 6}, {-2, 0, -6});
+            scene->onePassAllowed = true;
+            frame();
+            Picture onePass = picture();
+            scene->onePassAllowed = false;
+            frame();
+            Picture twoPasses = picture();
+            scene->onePassAllowed = true;
+            EXPECT_LT(difference(onePass, twoPasses, 2).count, screenWidth * screenHeight / 500)
+                << "model " << model << (aside ? ", from aside" : "");
+            // The octahedron has a layer without a texture and keeps the two passes, as the
+            // room always does.
+            const bool keepsTwoPasses = model == firstSolidModel + 3 || model == noModel;
+            EXPECT_EQ(difference(onePass, twoPasses, 0).count == 0, keepsTwoPasses)
+                << "model " << model;
+        }
+    }
+}
+
+// The first frame of a scene is lit from loading the teapot, the room as well as the model;
+// it keeps the two passes, with both units as the later frames leave them.
+TEST_F(ProjectorTest, TheLitFirstFrameIsTheTwoPassesFrame) {
+    freezeModel();
+    frame();
+    Picture onePassScene = picture();
+    scene.reset();
+    scene = std::make_unique<Scene>();
+    ASSERT_EQ(loadFailed, 0);
+    scene->onePassAllowed = false;
+    frame();
+    EXPECT_EQ(difference(onePassScene, picture(), 0).count, 0);
+}
+
 TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
     freezeModel();
     settle();
@@ -343,6 +511,43 @@ TEST_F(ProjectorTest, VDrawsTheFourFrustumEdgesAndVAgainHidesThem) {
 
     inputState.keys['V'] = 1;
     EXPECT_EQ(difference(without, frameWithImage()).count, 0);
+}
+
+// Surfaces that cross the light's plane are drawn in two pieces; the floor seen from above
+// there once showed rows of pure black pixels, a few dozen deep, where the additive pass did
+// not meet the pieces' depth. Nothing in the room is pure black: the additive pass always adds
+// half of its own texture.
+struct TiltCase {
+    const char* name;
+    Vector3 projectorFrom, projectorAt;
+    float glassDistance;
+};
+
+TEST_F(ProjectorTest, TheFloorShowsNoBlackRowsAlongTheLightsPlaneAtAnyTilt) {
+    const TiltCase cases[] = {
+        {"the start light", {0, 0, 8}, {0, 0, 0}, 8.0f},
+        {"the start light with a narrow image", {0, 0, 8}, {0, 0, 0}, 30.0f},
+        {"a light nearer the far wall, turned a little", {1, -2, 3}, {-1, -3, -6}, 12.0f},
+    };
+    modelIndex = noModel;
+    settle();
+    const Camera viewer = *scene->camera;
+    for (const TiltCase& c : cases) {
+        lookFrom(*scene->camera, c.projectorFrom, c.projectorAt);
+        moveProjectorHere();
+        scene->glassDistance = c.glassDistance;
+        for (float degrees = 30.0f; degrees < 80.0f; degrees += 0.5f) {
+            const float down = degrees * 3.14159265f / 180.0f;
+            lookFrom(*scene->camera, viewer.position,
+                     viewer.position + Vector3{0.1f, -std::sin(down), -std::cos(down)});
+            frame();
+            Picture p = picture();
+            int black = 0;
+            for (int y = 0; y < screenHeight; ++y)
+                for (int x = 0; x < screenWidth; ++x) black += p.brightness(x, y) == 0;
+            EXPECT_EQ(black, 0) << c.name << ", looking " << degrees << " degrees down";
+        }
+    }
 }
 
 struct EdgeCase {

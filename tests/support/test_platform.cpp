@@ -191,6 +191,10 @@ bool TestPlatform::setSwapInterval(int interval) {
     return true;
 }
 
+void* TestPlatform::glProcedure(const char* name) {
+    return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
+}
+
 std::string TestPlatform::lastError() {
     return errorText;
 }

@@ -110,6 +110,7 @@ class TestPlatform : public Platform {
     bool isFullscreen() override;
     void swapBuffers() override;
     bool setSwapInterval(int interval) override;
+    void* glProcedure(const char* name) override;
     std::string lastError() override;
     bool pollEvent(PlatformEvent& event) override;
     MessageAnswer messageBox(const char* text, const char* caption, MessageIcon icon,
