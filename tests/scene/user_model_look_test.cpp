@@ -101,7 +101,8 @@ class UserModelLookTest : public ::testing::Test {
     }
 
     // The picture after a few frames of the scene with `model` shown (or none) and `slide`
-    // projected, at the start pose.
+    // projected, at the start pose. The model's shadow is left off, so that the pixels the
+    // model changes are its own and not those of its shadow on the wall.
     Picture show(const std::string& model, const std::string& slide, bool lightingOff) {
         scene.reset();
         resetProcessState();
@@ -112,6 +113,7 @@ class UserModelLookTest : public ::testing::Test {
         modelIndex = model.empty() ? noModel : userModelIndex;
         scene = std::make_unique<Scene>();
         if (loadFailed) return {};
+        scene->shadowOn = false;
         if (lightingOff) inputState.keys['L'] = 1;
         for (int i = 0; i < 3; ++i) {
             platform.counterValue += platform.frequency / 100;
