@@ -4,7 +4,6 @@
 #include "gfx/texture_loader.h"
 
 #include <GL/glu.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "core/data_folder.h"
+#include "platform/bounded_file.h"
 #include "platform/platform.h"
 
 bool edgeClampSupported = false;
@@ -87,13 +87,11 @@ ImageKind kindByExtension(const char (&extension)[8]) {
 // The kind the file's first bytes announce; none when it cannot be read or announces none of
 // the three (a BMP without its file header has no signature and goes by its extension).
 ImageKind kindBySignature(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return ImageKind::none;
-    unsigned char head[8] = {};
-    std::size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    FileBytes start = readFileStart(path, 8, maxImageFileBytes);
+    const std::vector<std::uint8_t>& head = start.bytes;
+    std::size_t got = head.size();
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got == 8 && std::memcmp(head, pngSignature, 8) == 0) return ImageKind::png;
+    if (got == 8 && std::memcmp(head.data(), pngSignature, 8) == 0) return ImageKind::png;
     if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ImageKind::jpeg;
     if (got >= 2 && head[0] == 'B' && head[1] == 'M') return ImageKind::bmp;
     return ImageKind::none;
@@ -225,25 +223,18 @@ std::string resolveTextureName(const std::string& name) {
 }
 
 FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        reason = !path ? "no file name" : errno == ENOENT ? "no such file" : std::strerror(errno);
+    if (!path) {
+        reason = "no file name";
         return FileRead::notOpened;
     }
-    struct stat status;
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        reason = "is a directory";
-        return FileRead::unreadable;
+    FileBytes file = readBoundedFile(path, maxImageFileBytes);
+    if (file.failure == FileFailure::notOpened) {
+        reason = file.error == ENOENT ? "no such file" : file.reason;
+        return FileRead::notOpened;
     }
-    std::uint8_t chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool failed = std::ferror(file);
-    if (failed) reason = std::strerror(errno);
-    std::fclose(file);
-    return failed ? FileRead::unreadable : FileRead::done;
+    reason = file.reason;
+    bytes = std::move(file.bytes);
+    return file.read() ? FileRead::done : FileRead::unreadable;
 }
 
 std::unique_ptr<TextureImage> decodeImageFile(const char* path, ImageDecoder decode,

@@ -90,8 +90,9 @@ class DxfModel {
     void finish();
     void closeFile();
 
-    std::string fullPath;  // for the lines on standard error
-    std::FILE* file = nullptr;
+    std::string fullPath;                          // for the lines on standard error
+    std::vector<std::uint8_t> fileBytes;           // the whole file, only while it is read
+    std::FILE* file = nullptr;                     // a stream over fileBytes
     static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
     std::vector<char> buffer;                      // only while the file is open
     size_t bufferAt = 0;                           // the next byte to read

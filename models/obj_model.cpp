@@ -7,10 +7,8 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -19,6 +17,7 @@
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/vertex_normals.h"
+#include "platform/bounded_file.h"
 
 namespace {
 
@@ -207,12 +206,12 @@ class LibraryBesideModel : public tinyobj::MaterialReader {
                     std::map<std::string, int>* names, std::string* warning,
                     std::string* error) override {
         std::string path = name.starts_with('/') ? name : folder + name;
-        std::ifstream library(path);
-        if (!library) {
-            *warning +=
-                "material library " + path + " cannot be read: " + std::strerror(errno) + "\n";
+        FileBytes file = readBoundedFile(path, maxMaterialLibraryBytes);
+        if (!file.read()) {
+            *warning += "material library " + path + " cannot be read: " + file.reason + "\n";
             return false;
         }
+        std::istringstream library(std::string(file.bytes.begin(), file.bytes.end()));
         tinyobj::LoadMtl(names, materials, &library, warning, error);
         return true;
     }
@@ -260,21 +259,21 @@ std::string withoutVertexWeights(const std::string& text) {
 }  // namespace
 
 ObjModel::ObjModel(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
+    FileBytes file = readBoundedFile(path, maxModelFileBytes);
+    if (file.failure == FileFailure::notOpened) {
+        showFileMessage("Unable to find the file: %s!", path, file.reason);
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        showFileMessage("Unable to load the OBJ file: %s!", path, std::strerror(errno));
+    if (!file.read()) {
+        showFileMessage("Unable to load the OBJ file: %s!", path, file.reason);
         return;
     }
     std::string name(path);
     std::size_t slash = name.find_last_of('/');
     LibraryBesideModel libraries(slash == std::string::npos ? "" : name.substr(0, slash + 1));
-    read(text.str(), libraries, path);
+    std::string text(file.bytes.begin(), file.bytes.end());
+    file.bytes = {};
+    read(text, libraries, path);
 }
 
 ObjModel::ObjModel(const std::string& objText, const std::string& materialText, const char* path) {
