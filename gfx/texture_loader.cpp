@@ -74,6 +74,33 @@ void scaleToPowerOfTwo(TextureImage& image) {
     image.rowBytes = width * 3;
 }
 
+// The longest side a slide's square may have: its pixels are then the readers' limit in all
+// (8192 x 8192 = 64 Mpixel, 192 MB of RGB).
+constexpr int maxSquareSide = 8192;
+static_assert(std::int64_t{maxSquareSide} * maxSquareSide == maxImagePixels);
+
+// Padding makes a square of the longer side, which for a long, thin slide is far more memory
+// than the image itself: a 32768 x 1 PNG of 110 bytes would become 3 GB. So a slide whose
+// longer side is beyond the square's limit, or beyond the largest texture the GL takes (the
+// upload would scale it down to that anyway), is scaled down first, keeping its proportions.
+void shrinkForSquare(TextureImage& image) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    int limit = std::clamp<int>(largest, 1, maxSquareSide);
+    int side = std::max(image.width, image.height);
+    if (side <= limit) return;
+    int width = std::max(1, static_cast<int>(std::int64_t{image.width} * limit / side));
+    int height = std::max(1, static_cast<int>(std::int64_t{image.height} * limit / side));
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * 3);
+    TightRowAlignment tightRows;
+    gluScaleImage(GL_RGB, image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.data(), width,
+                  height, GL_UNSIGNED_BYTE, scaled.data());
+    image.pixels = std::move(scaled);
+    image.width = width;
+    image.height = height;
+    image.rowBytes = width * 3;
+}
+
 enum class ImageKind { none, bmp, jpeg, png };
 
 ImageKind kindByExtension(const char (&extension)[8]) {
@@ -116,7 +143,10 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
         showImageLoadFailure(path, reason);
         return 0;
     }
-    if (shape == Shape::square) padToSquare(*image);
+    if (shape == Shape::square) {
+        shrinkForSquare(*image);
+        padToSquare(*image);
+    }
     *out = newBoundTexture(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR,
                            edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
     {

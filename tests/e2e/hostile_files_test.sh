@@ -1,7 +1,7 @@
 #!/bin/bash
 # Files a careless or hostile user hands over: FIFOs, links to endless devices, a sparse file
-# of 2 GB, a symlink loop, an OBJ whose material library is /dev/zero, a settings file that is
-# a FIFO or endless. Each row runs the real program under an address-space limit, answers the
+# of 2 GB, a symlink loop, an OBJ whose material library is /dev/zero, PNGs too wide to pad or
+# to take, a settings file that is a FIFO or endless. Each row runs the real program under an address-space limit, answers the
 # boxes that come up, and asserts the row's message and a running demo (its first frame, then
 # Esc and status 0) within seconds: no hang, no abort, no runaway memory.
 source "$(dirname "$0")/e2e_lib.sh"
@@ -23,6 +23,9 @@ for name in zero.obj zero.3ds zero.png zero.jpg zero.bmp; do ln -s /dev/zero "$f
 ln -s /dev/urandom "$files/random.dxf"
 truncate -s 2G "$files/sparse.obj"
 ln -s loop.obj "$files/loop.obj"
+# Grey PNGs of 32768 x 1 (110 bytes, 3 GB if padded to a square as it stands) and 65535 x 1.
+base64 -d >"$files/thin.png" <<<'iVBORw0KGgoAAAANSUhEUgAAgAAAAAABCAAAAACiXcX0AAAANUlEQVR42u3BAQEAAACCoKY7vSPAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA6j/EDwbw3CxoAAAAASUVORK5CYII='
+base64 -d >"$files/wide.png" <<<'iVBORw0KGgoAAAANSUhEUgAA//8AAAABCAAAAAAuwLTVAAAAVUlEQVR42u3BAQEAAACCoKY7vSPAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAgDo0jwcBc46EBgAAAABJRU5ErkJggg=='
 printf '%s\n' 'mtllib /dev/zero' 'v 0 0 0' 'v 1 0 0' 'v 0 1 0' 'f 1 2 3' >"$files/library.obj"
 
 # What data/init.txt is for a row: the plain settings, a FIFO, or an endless device.
@@ -48,6 +51,8 @@ rows=(
     "plain|--slide files/zero.png|zero.png: not a regular file"
     "plain|--slide files/zero.jpg|zero.jpg: not a regular file"
     "plain|--slide files/zero.bmp|zero.bmp: not a regular file"
+    "plain|--slide files/thin.png|^lumevra: first frame presented$"
+    "plain|--slide files/wide.png|wide.png: image too large"
     "fifo|--windowed|data/init.txt: not a regular file; the built-in settings hold"
     "zero|--windowed|data/init.txt: not a regular file; the built-in settings hold"
 )

@@ -424,6 +424,26 @@ TEST_F(TextureLoader, NonSquareSlideIsCentredOnABlackSquare) {
     EXPECT_EQ(half.at(2, 3), (std::array<int, 3>{0, 0, 0}));
 }
 
+// A 32768 x 1 slide would be a square of 32768 x 32768 (3 GB) once padded; it is scaled down
+// to the square's limit first, 8192 a side, and keeps its proportions: one grey row on black.
+TEST_F(TextureLoader, LongThinSlideIsScaledDownBeforeItIsPadded) {
+    writeFileBytes("data/thin.bmp", encodeBmp24(32768, 1, rowsOf(32768, {{128, 128, 128}})));
+
+    ASSERT_EQ(loadSlideTexture("thin.bmp", &texture), 1);
+
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 8192);
+    EXPECT_EQ(height, 8192);
+    // Level 10 is 8 x 8: the grey row, averaged with black, lies only in its middle rows.
+    Level small = readLevel(10);
+    ASSERT_EQ(small.width, 8);
+    EXPECT_EQ(small.at(4, 0), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_GT(small.at(4, 4)[0] + small.at(4, 3)[0], 0);
+}
+
 TEST(PadToSquare, TallImageGetsBlackColumnsLeftAndRightAndASquareStaysAsItIs) {
     TextureImage tall;
     tall.width = 1;
