@@ -8,6 +8,7 @@
 #include "app/gl_window.h"
 #include "app/window_procedure.h"
 #include "platform/platform.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ bool pumpIsDue() {
 }  // namespace
 
 void answerDuringLoad() {
+    if (terminationSignal() != 0) endDuringLoad(terminationStatus());
     if (!pumpIsDue()) return;
     // Keys, buttons, activation and size go where they go between frames, so that a key
     // released during the load is not left down in the table.

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -114,6 +115,8 @@ void saveScreenshot() {
     reverseRows(bottomUp.get(), topDown.get(), rowBytes, rows);
     bottomUp.reset();
 
+    // A termination signal now waits for both files, so that neither is left cut off.
+    FinishWriteBeforeEnd writing;
     ScreenshotNames names;
     chooseNames(names);
     writeRaw(names.raw, topDown.get(), size);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/virtual_keys.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -148,6 +149,9 @@ SdlPlatform::SdlPlatform() {
     // The X window class, which SDL reads from the environment when the video subsystem
     // starts; a class the user set there wins.
     setenv("SDL_VIDEO_X11_WMCLASS", "OpenGL", 0);
+    // The termination signals are the program's own (process_signals.h): SDL's handlers would
+    // only queue a quit event, which nothing reads while a box is up or a file loads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     videoReady();
 }
 
@@ -501,7 +505,12 @@ MessageAnswer SdlPlatform::messageBox(const char* text, const char* caption, Mes
 
     int pressed = -1;
     insideMessageBox = true;
-    int shown = SDL_ShowMessageBox(&box, &pressed);
+    int shown = 0;
+    {
+        // The box's own loop runs until it is answered; a termination signal ends it there.
+        EndAtOnceOnSignal boxUp;
+        shown = SDL_ShowMessageBox(&box, &pressed);
+    }
     insideMessageBox = false;
     // A box that could not be shown, or was closed without a button, answers No: nothing is
     // started on an answer the user never gave.
