@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/data_folder.h"
+#include "core/load_progress.h"
 #include "platform/bounded_file.h"
 #include "platform/platform.h"
 
@@ -155,6 +156,8 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image->width, image->height, GL_RGB,
                           GL_UNSIGNED_BYTE, image->pixels.data());
     }
+    // A model of many large textures loads them one after the other, each taking a while.
+    reportLoadProgress();
     return 1;  // the image and its pixels are freed on return
 }
 

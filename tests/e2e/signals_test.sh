@@ -8,9 +8,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_start_xvfb
 e2e_workdir
 
-# A model whose load lasts seconds: a million triangles over three vertices.
-awk 'BEGIN { print "v 0 0 0\nv 1 0 0\nv 0 1 0"; for (i = 0; i < 1000000; i++) print "f 1 2 3" }' \
-    >"$e2e_work/long.obj"
+e2e_long_load_model long.obj
 
 # Starts the program as e2e_start does, with the given descriptors closed. The signals a shell
 # ignores in a background command (SIGINT) are set back to their defaults, as a terminal's
