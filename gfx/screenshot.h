@@ -2,4 +2,9 @@
 // the next free screenNN.raw (headerless RGB) and screenNN.png in the working directory.
 #pragma once
 
-void saveScreenshot();
+#include <string>
+
+// Empty when both files were written whole. Otherwise neither file is left, the failure has
+// gone to standard error as "lumevra: <full path>: <cause>", and "<full path>: <cause>" is
+// given back for the screen.
+std::string saveScreenshot();

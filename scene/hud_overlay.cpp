@@ -8,6 +8,7 @@
 
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "scene/frame_timer.h"
 #include "scene/hud_number.h"
 #include "scene/scene.h"
@@ -128,6 +129,10 @@ void Scene::drawText() {
     font->print(0, 0, textBuffer, 0);
     formatHudNumber(glassDistance, textBuffer, sizeof textBuffer);
     font->print(0, 1, textBuffer, 0);
+    // Unsigned subtraction stays right across the clock's wrap.
+    std::uint32_t left = screenshotFailureUntil - platform().milliseconds();
+    if (!screenshotFailure.empty() && left <= screenshotFailureShownMs)
+        font->print(0, 2, screenshotFailure.c_str(), 0);
     if (inputState.down(keyH)) drawHelp();
     font->endText();
 }
