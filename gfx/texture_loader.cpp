@@ -190,8 +190,13 @@ int loadNamed(const char* name, GLuint* out, Shape shape) {
     // some other file.
     if (nameLength > longestName) return 0;
 
+    // A name with folders in it (a model's "../maps/wood.jpg") takes its extension from its
+    // last part: the first dot of the whole name may be one of a "..", and the name would then
+    // be dropped as no image, without a word.
+    const char* lastPart = name + nameLength;
+    while (lastPart > name && lastPart[-1] != '/' && lastPart[-1] != '\\') --lastPart;
     char extension[8];
-    findExtension(name, nameLength, extension);
+    findExtension(lastPart, nameLength - static_cast<std::size_t>(lastPart - name), extension);
     ImageKind kind = kindByExtension(extension);
     if (kind == ImageKind::none) return 0;
     std::string path = dataPath(name);

@@ -118,6 +118,30 @@ PlatformEvent keyEvent(EventKind kind, int key) {
 
 // ---- Message boxes ------------------------------------------------------------------------
 
+namespace {
+
+// What a box shows of a text: a path can be thousands of characters long, and a box or title
+// sized to it fails in the X server (BadAlloc) and shows nothing. A longer text keeps its start
+// and its end (where a file's name stands) around an ellipsis, cut between UTF-8 characters;
+// the line on standard error keeps the whole.
+std::string shownInBox(const char* text, std::size_t most) {
+    std::string whole = text ? text : "";
+    if (whole.size() <= most) return whole;
+    auto isContinuation = [&](std::size_t at) {
+        return (static_cast<unsigned char>(whole[at]) & 0xC0) == 0x80;
+    };
+    std::size_t headEnd = most / 2;
+    while (headEnd > 0 && isContinuation(headEnd)) --headEnd;
+    std::size_t tailStart = whole.size() - most / 2;
+    while (tailStart < whole.size() && isContinuation(tailStart)) ++tailStart;
+    return whole.substr(0, headEnd) + "\u2026" + whole.substr(tailStart);
+}
+
+constexpr std::size_t mostCaptionBytes = 160;
+constexpr std::size_t mostTextBytes = 600;
+
+}  // namespace
+
 Uint32 iconFlag(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::error:
@@ -498,8 +522,10 @@ MessageAnswer SdlPlatform::messageBox(const char* text, const char* caption, Mes
     SDL_MessageBoxData box = {};
     box.flags = iconFlag(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.window = owner == MessageOwner::mainWindow ? window : nullptr;
-    box.title = caption;
-    box.message = text;
+    std::string shownCaption = shownInBox(caption, mostCaptionBytes);
+    std::string shownText = shownInBox(text, mostTextBytes);
+    box.title = shownCaption.c_str();
+    box.message = shownText.c_str();
     box.numbuttons = yesNo ? 2 : 1;
     box.buttons = yesNo ? yesNoButtons : okButton;
 

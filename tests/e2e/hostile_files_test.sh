@@ -71,19 +71,35 @@ answer_boxes_until_ready() {
     return 1
 }
 
-for row in "${rows[@]}"; do
-    IFS='|' read -r settings options expected <<<"$row"
+# One row: the settings, the line to find, then the program's arguments.
+run_row() {
+    local settings=$1 expected=$2 what
+    shift 2
+    what="$*"
+    what="${what:0:200} (settings: $settings)"
     settings_as "$settings"
-    # shellcheck disable=SC2086 # the options are words
-    e2e_start prlimit --as=$memory_limit "$E2E_PROGRAM" $options
+    e2e_start prlimit --as=$memory_limit "$E2E_PROGRAM" "$@"
     answer_boxes_until_ready || {
         wait "$e2e_program_pid"
-        e2e_fail "$options (settings: $settings): no running demo (status $?)"
+        e2e_fail "$what: no running demo (status $?)"
     }
-    grep -qE "$expected" "$e2e_tmp/program.log" ||
-        e2e_fail "$options (settings: $settings): no line matching \"$expected\""
+    grep -qE "$expected" "$e2e_tmp/program.log" || e2e_fail "$what: no line matching \"$expected\""
     window=$(e2e_wait_window Lumevra 10) || exit 1
     e2e_quit_with_escape "$window"
-    [ "$e2e_status" = 0 ] || e2e_fail "$options (settings: $settings): exit status $e2e_status"
+    [ "$e2e_status" = 0 ] || e2e_fail "$what: exit status $e2e_status"
+}
+
+for row in "${rows[@]}"; do
+    IFS='|' read -r settings options expected <<<"$row"
+    # shellcheck disable=SC2086 # the options are words
+    run_row "$settings" "$expected" $options
 done
+
+# Names no table row can hold: a line feed inside (the failure stays one line, the line feed
+# written as \n), and a path of 12,000 characters (its box shows it cut, instead of failing in
+# the X server).
+run_row plain '^lumevra: Error: Unable to load the model: files/two\\nlines.obj .*No such file' \
+    --model "files/two
+lines.obj"
+run_row plain "File name too long" --model "files/$(printf 'a%.0s' $(seq 12000)).obj"
 exit 0

@@ -164,6 +164,21 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
                              return name;
                          });
 
+// The extension of a name with folders is that of its last part: a name that goes up with
+// ".." loads when the file is there, and says so when it is not, instead of being dropped.
+TEST_F(TextureLoader, NamesThatGoUpAFolderLoadOrSayWhyNot) {
+    std::filesystem::create_directories("data/maps");
+    writeFileBytes("data/maps/wood.bmp", encodeBmp24(2, 2, rowsOf(2, {{0, 255, 0}, {0, 255, 0}})));
+
+    EXPECT_EQ(loadTexture("maps/../maps/wood.bmp", &texture), 1);
+    EXPECT_TRUE(platform.boxes.empty());
+
+    GLuint missing = untouched;
+    EXPECT_EQ(loadTexture("../nowhere/wood.jpg", &missing), 0);
+    ASSERT_FALSE(platform.boxes.empty());
+    EXPECT_EQ(platform.boxes.back().caption, dataPath("../nowhere/wood.jpg"));
+}
+
 // A name can only match an extension when its dot is among the first 257 characters and at
 // most 5 characters follow it, so the longest name that reaches a reader is 261 characters.
 TEST_F(TextureLoader, OnlyADotWithinTheFirst257CharactersCounts) {
