@@ -25,7 +25,7 @@ void applyOptions(const CommandLine& options) {
 }
 
 // The help or the version on standard output; status 1, with the cause on standard error,
-// when it cannot be written whole (a full disk, a closed pipe).
+// when it cannot be written whole (to a full disk, say).
 int printed(const std::string& text) {
     if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
     std::fprintf(stderr, "lumevra: cannot write to standard output: %s\n", std::strerror(errno));

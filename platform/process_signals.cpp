@@ -24,6 +24,8 @@ volatile std::sig_atomic_t boxesUp = 0;
 volatile std::sig_atomic_t writesOpen = 0;
 pid_t programPid = 0;
 
+// setitimer is one system call on Linux and safe in a handler; alarm() would do the same with
+// whole seconds only.
 void armDeadline(suseconds_t microseconds) {
     itimerval timer = {};
     timer.it_value.tv_usec = microseconds;
@@ -39,6 +41,7 @@ void onTermination(int signal) {
 }
 
 void onDeadline(int) {
+    if (received == 0) return;  // no end was asked for: not the deadline's alarm
     if (writesOpen > 0) {
         armDeadline(writeRetryMicroseconds);
         return;
