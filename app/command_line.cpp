@@ -47,7 +47,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
         if (takesValue(word)) {
-            if (i + 1 == arguments.size() || looksLikeOption(arguments[i + 1]))
+            // An empty value ("--data ''") is no folder or file either: it would mean the
+            // working directory, or nothing at all.
+            if (i + 1 == arguments.size() || looksLikeOption(arguments[i + 1]) ||
+                arguments[i + 1].empty())
                 return failure("option '" + word + "' needs a value");
             storeValue(result, word, arguments[++i]);
         } else if (word == "--windowed") {

@@ -7,7 +7,11 @@
 
 #include "app/gl_window.h"
 #include "app/window_procedure.h"
+#include "core/input_state.h"
+#include "core/virtual_keys.h"
+#include "gfx/load_progress_bar.h"
 #include "platform/platform.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -15,8 +19,12 @@ namespace {
 // cost out of the load while a close request is still answered well within a second.
 constexpr std::uint32_t pumpIntervalMs = 50;
 
+// A load that lasts longer than this shows its progress bar in the window.
+constexpr std::uint32_t quietLoadMs = 1000;
+
 bool pumpedOnce = false;
 std::uint32_t lastPumpMs = 0;
+std::uint32_t loadStartMs = 0;
 
 bool pumpIsDue() {
     std::uint32_t now = platform().milliseconds();
@@ -34,9 +42,22 @@ bool pumpIsDue() {
     std::exit(exitCode);
 }
 
+// The bar goes into the window's back buffer and is presented at once; the next frame, once
+// the load is done, draws over it.
+void showProgress() {
+    std::uint32_t elapsed = platform().milliseconds() - loadStartMs;
+    if (!glWindow.active || elapsed < quietLoadMs) return;
+    int width = 0;
+    int height = 0;
+    platform().clientSize(width, height);
+    drawLoadProgressBar(width, height, elapsed);
+    platform().swapBuffers();
+}
+
 }  // namespace
 
 void answerDuringLoad() {
+    if (terminationSignal() != 0) endDuringLoad(terminationStatus());
     if (!pumpIsDue()) return;
     // Keys, buttons, activation and size go where they go between frames, so that a key
     // released during the load is not left down in the table.
@@ -44,4 +65,11 @@ void answerDuringLoad() {
     while (platform().pollEvent(event)) windowProcedure(event);
     int exitCode = 0;
     if (takeQuitMessage(exitCode)) endDuringLoad(exitCode);
+    // Esc ends a load as it ends the demo, with status 0.
+    if (inputState.down(VK_ESCAPE)) endDuringLoad(0);
+    showProgress();
+}
+
+void startLoadClock() {
+    loadStartMs = platform().milliseconds();
 }

@@ -3,5 +3,9 @@
 // which the platform turns into one) ends the process at once instead of after the load.
 #pragma once
 
-// The progress hook's handler; installed once by the entry point before the first window.
+// The progress hook's handler; installed once by the entry point before the first window. Esc
+// ends the load and the process with status 0, as it ends the demo; a load that has lasted a
+// second shows a progress bar in the window.
 void answerDuringLoad();
+// Marks the start of a load (the scene's, a dropped file's), from which its time is counted.
+void startLoadClock();

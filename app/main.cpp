@@ -1,6 +1,9 @@
 // The program's entry: the command line first (help, version and bad arguments end here,
 // before any window), then the SDL platform under the shell, and the shell's own life.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/file_locations.h"
@@ -9,6 +12,7 @@
 #include "core/user_files.h"
 #include "platform/platform.h"
 #include "platform/process_paths.h"
+#include "platform/process_signals.h"
 #include "platform/sdl_platform.h"
 #include "scene/model_state.h"
 
@@ -25,17 +29,24 @@ void applyOptions(const CommandLine& options) {
     if (!options.modelFile.empty()) modelIndex = userModelIndex;
 }
 
+// The help or the version on standard output; status 1, with the cause on standard error,
+// when it cannot be written whole (to a full disk, say).
+int printed(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "lumevra: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    openMissingStandardDescriptors();
     CommandLine options = parseCommandLine(argc, argv);
     switch (options.action) {
         case CommandLineAction::showHelp:
-            std::fputs(helpText().c_str(), stdout);
-            return 0;
+            return printed(helpText());
         case CommandLineAction::showVersion:
-            std::fputs(versionText().c_str(), stdout);
-            return 0;
+            return printed(versionText());
         case CommandLineAction::fail:
             std::fprintf(stderr, "%s\n", options.error.c_str());
             return options.exitCode;
@@ -44,6 +55,7 @@ int main(int argc, char** argv) {
     }
     applyOptions(options);
 
+    installTerminationHandlers();
     SdlPlatform sdl;
     setPlatform(&sdl);
     return runProgram(options.fullscreen);

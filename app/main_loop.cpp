@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/virtual_keys.h"
 #include "platform/platform.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -40,6 +41,11 @@ bool createWindowIn(bool fullscreen) {
 enum class Peek { quit, event, empty };
 
 Peek peekMessage(PlatformEvent& event, int& exitCode) {
+    // A termination signal ends the loop as a close request does, with the signal's status.
+    if (terminationSignal() != 0) {
+        exitCode = terminationStatus();
+        return Peek::quit;
+    }
     if (takeQuitMessage(exitCode)) return Peek::quit;
     return platform().pollEvent(event) ? Peek::event : Peek::empty;
 }

@@ -4,12 +4,14 @@
 
 #include <new>
 
+#include "app/load_answering.h"
 #include "core/load_failed.h"
 #include "gfx/gl_state.h"
 
 std::unique_ptr<Scene> currentScene;
 
 bool buildScene() {
+    startLoadClock();
     currentScene.reset(new (std::nothrow) Scene);
     if (currentScene && loadFailed == 0) return true;
     currentScene.reset();

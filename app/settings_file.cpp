@@ -1,12 +1,15 @@
 // The settings file: lines of key = value with '/' comments, read once at start-up.
 #include "app/settings_file.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/data_folder.h"
 #include "core/settings.h"
+#include "platform/bounded_file.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -138,7 +141,17 @@ bool readSettingsFrom(std::FILE* file) {
 
 bool readSettings() {
     // init.txt of the data folder (so --data moves it with the rest), or the user's own.
-    std::FILE* file = std::fopen(settingsFile().c_str(), "rb");
+    // The file is taken whole through the bounded read, so that a FIFO or a device in its
+    // place (/dev/zero, say) is refused instead of blocking or being read for ever. A file
+    // that is there but cannot be read is said on standard error; a missing one is not.
+    std::string path = settingsFile();
+    FileBytes contents = readBoundedFile(path, maxSettingsFileBytes);
+    if (!contents.read()) {
+        if (contents.error != ENOENT)
+            reportFailure(path.c_str(), contents.reason + "; the built-in settings hold");
+        return true;
+    }
+    std::FILE* file = openByteStream(contents.bytes);
     if (file == nullptr) return true;
     bool askFullscreen = readSettingsFrom(file);
     std::fclose(file);

@@ -92,6 +92,12 @@ bool knownInfoSize(std::uint32_t size) {
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
+// The depths a BMP may have; another (0, say) is named as the fault rather than the
+// compression.
+bool knownDepth(int bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 // The coding of a depth and compression, or none for a pair no BMP writer makes.
 std::optional<Coding> codingOf(int bits, std::uint32_t compression) {
     if (compression == uncompressed) {
@@ -146,7 +152,9 @@ Refusal readHeader(const ByteView& bytes, BmpHeader& header) {
     // Embedded JPEG or PNG, and compressions no writer pairs with the depth, are refused
     // rather than misread.
     std::optional<Coding> coding = codingOf(header.bitsPerPixel, compression);
-    if (!coding) return "unsupported BMP compression";
+    if (!coding)
+        return knownDepth(header.bitsPerPixel) ? "unsupported BMP compression"
+                                               : "unsupported BMP depth";
     header.coding = *coding;
 
     // Rows stored top row first (negative height) are accepted and flipped while decoding;

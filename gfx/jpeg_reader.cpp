@@ -138,7 +138,7 @@ std::unique_ptr<TextureImage> readJpegImage(const char* path, std::string* reaso
     if (read == FileRead::notOpened)
         showMessage("Unable to load JPG File!", "Error", MessageIcon::none,
                     MessageOwner::mainWindow, imageFailureDetail(path, why));
-    // A directory opens like a file but gives no bytes: an unreadable image, not a missing
+    // A directory, a FIFO or a device opens but is refused: an unreadable image, not a missing
     // one, so only the caller's load-failure box follows.
     else if (read == FileRead::done)
         image = decodeJpeg(bytes.data(), bytes.size(), &why);

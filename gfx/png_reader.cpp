@@ -88,6 +88,20 @@ void storeBottomUp(const std::vector<std::uint8_t>& decoded, int channels, Textu
     }
 }
 
+// libpng refuses a side beyond the limit set with png_set_user_limits only as "Invalid IHDR
+// data", so the header's size is looked at first, to say what is wrong. IHDR, which must come
+// first, holds the width and height, big-endian, at bytes 16 and 20 of the file.
+bool headerTooLarge(const std::uint8_t* data, std::size_t size) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    auto at = [&](std::size_t offset) {
+        return std::int64_t{data[offset]} << 24 | data[offset + 1] << 16 | data[offset + 2] << 8 |
+               data[offset + 3];
+    };
+    std::int64_t width = at(16);
+    std::int64_t height = at(20);
+    return width > maxImageSide || height > maxImageSide || width * height > maxImagePixels;
+}
+
 }  // namespace
 
 std::unique_ptr<TextureImage> decodePng(const std::uint8_t* data, std::size_t size,
@@ -95,7 +109,9 @@ std::unique_ptr<TextureImage> decodePng(const std::uint8_t* data, std::size_t si
     PngInput input{data, size};
     const char* refusal = "not a PNG file";
     auto image = std::make_unique<TextureImage>();
-    if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) {
+    if (size >= 8 && png_sig_cmp(data, 0, 8) == 0 && headerTooLarge(data, size)) {
+        refusal = "image too large";
+    } else if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) {
         png_structp png =
             png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, jumpBack, keepQuiet);
         png_infop info = png ? png_create_info_struct(png) : nullptr;

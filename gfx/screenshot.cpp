@@ -8,6 +8,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "core/environment_folder.h"
 #include "platform/platform.h"
 #include "platform/process_paths.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -78,8 +80,7 @@ void chooseNames(ScreenshotNames& names, const std::string& folder) {
 }
 
 // Says on standard error where the screenshot's files went, each by its absolute path: a
-// fallback folder would otherwise leave the user searching. A file that could not be written
-// whole has been removed again, so whatever exists now was written.
+// fallback folder would otherwise leave the user searching. Only a pair written whole is told.
 void reportPlace(const ScreenshotNames& names) {
     std::error_code ignored;
     for (const char* name : {names.png, names.raw}) {
@@ -89,19 +90,23 @@ void reportPlace(const ScreenshotNames& names) {
     }
 }
 
-// A write that fails part-way removes the file, so no truncated screenshot is left behind.
-void writeRaw(const char* name, const std::uint8_t* bytes, std::size_t size) {
+// Each writer gives the cause when its file could not be written whole, empty when it was.
+std::string writeRaw(const char* name, const std::uint8_t* bytes, std::size_t size) {
     std::FILE* file = std::fopen(name, "wb");
-    if (file == nullptr) return;
-    bool written = std::fwrite(bytes, 1, size, file) == size;
-    if (std::fclose(file) != 0) written = false;
-    if (!written) std::remove(name);
+    if (file == nullptr) return std::strerror(errno);
+    std::string cause;
+    if (std::fwrite(bytes, 1, size, file) != size) cause = std::strerror(errno);
+    // A full disk may only show when the buffered rest is written out, at the close.
+    if (std::fclose(file) != 0 && cause.empty()) cause = std::strerror(errno);
+    return cause;
 }
 
-// libpng's simplified writer: 8-bit RGB rows, top row first, as the raw file holds them.
-void writePng(const char* name, const std::uint8_t* topDown, int width, int height,
-              std::size_t rowBytes) {
-    if (rowBytes > static_cast<std::size_t>(std::numeric_limits<png_int_32>::max())) return;
+// libpng's simplified writer: 8-bit RGB rows, top row first, as the raw file holds them. Its
+// message names the cause (the system's error text) when the file cannot be written.
+std::string writePng(const char* name, const std::uint8_t* topDown, int width, int height,
+                     std::size_t rowBytes) {
+    if (rowBytes > static_cast<std::size_t>(std::numeric_limits<png_int_32>::max()))
+        return "the picture is too wide for a PNG";
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -110,8 +115,9 @@ void writePng(const char* name, const std::uint8_t* topDown, int width, int heig
     image.format = PNG_FORMAT_RGB;
     bool written = png_image_write_to_file(&image, name, 0, topDown,
                                            static_cast<png_int_32>(rowBytes), nullptr) != 0;
+    std::string cause = written ? "" : image.message[0] ? image.message : "cannot be written";
     png_image_free(&image);
-    if (!written) std::remove(name);
+    return cause;
 }
 
 }  // namespace
@@ -130,29 +136,48 @@ std::string screenshotFolder() {
     return {};
 }
 
-void saveScreenshot() {
+std::string saveScreenshot() {
     // The picture is the client area as it is now; a client with no pixels has no picture.
     int width = 0;
     int height = 0;
     platform().clientSize(width, height);
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return {};
     // In size_t: 3 x width x height overflows int long before the limits of int are reached.
     std::size_t rowBytes = bytesPerPixel * static_cast<std::size_t>(width);
     std::size_t rows = static_cast<std::size_t>(height);
-    if (rowBytes > SIZE_MAX / rows) return;
+    if (rowBytes > SIZE_MAX / rows) return {};
     std::size_t size = rowBytes * rows;
 
     Buffer bottomUp = obtainBuffer(size);
     Buffer topDown = obtainBuffer(size);
-    if (!bottomUp || !topDown) return;
+    if (!bottomUp || !topDown) {
+        reportFailure("screenshot", "no memory for the picture");
+        return "screenshot: no memory for the picture";
+    }
 
     readFrame(bottomUp.get(), width, height);
     reverseRows(bottomUp.get(), topDown.get(), rowBytes, rows);
     bottomUp.reset();
 
+    // A termination signal now waits for both files, so that neither is left cut off.
+    FinishWriteBeforeEnd writing;
     ScreenshotNames names;
     chooseNames(names, screenshotFolder());
-    writeRaw(names.raw, topDown.get(), size);
-    writePng(names.png, topDown.get(), width, height, rowBytes);
-    reportPlace(names);
+    const char* failed = names.raw;
+    std::string cause = writeRaw(names.raw, topDown.get(), size);
+    if (cause.empty()) {
+        failed = names.png;
+        cause = writePng(names.png, topDown.get(), width, height, rowBytes);
+    }
+    if (cause.empty()) {
+        reportPlace(names);
+        return {};
+    }
+    // The pair is whole or gone: a raw file without its PNG is removed as well.
+    std::remove(names.raw);
+    std::remove(names.png);
+    std::error_code ignored;
+    std::string path = std::filesystem::absolute(failed, ignored).string();
+    reportFailure(path.c_str(), cause);
+    return path + ": " + cause;
 }

@@ -5,7 +5,10 @@
 
 #include <string>
 
-void saveScreenshot();
+// Empty when both files were written whole. Otherwise neither file is left, the failure has
+// gone to standard error as "lumevra: <full path>: <cause>", and "<full path>: <cause>" is
+// given back for the screen.
+std::string saveScreenshot();
 
 // Where screenshots go: the working directory (empty) when the program may write there, else
 // the user's pictures folder, else the home folder; a non-empty folder ends in '/'.

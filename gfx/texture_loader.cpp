@@ -4,7 +4,6 @@
 #include "gfx/texture_loader.h"
 
 #include <GL/glu.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,9 +14,11 @@
 #include <utility>
 
 #include "core/data_folder.h"
+#include "core/load_progress.h"
 #include "gfx/bmp_reader.h"
 #include "gfx/jpeg_reader.h"
 #include "gfx/png_reader.h"
+#include "platform/bounded_file.h"
 #include "platform/platform.h"
 
 bool edgeClampSupported = false;
@@ -77,6 +78,33 @@ void scaleToPowerOfTwo(TextureImage& image) {
     image.rowBytes = width * 3;
 }
 
+// The longest side a slide's square may have: its pixels are then the readers' limit in all
+// (8192 x 8192 = 64 Mpixel, 192 MB of RGB).
+constexpr int maxSquareSide = 8192;
+static_assert(std::int64_t{maxSquareSide} * maxSquareSide == maxImagePixels);
+
+// Padding makes a square of the longer side, which for a long, thin slide is far more memory
+// than the image itself: a 32768 x 1 PNG of 110 bytes would become 3 GB. So a slide whose
+// longer side is beyond the square's limit, or beyond the largest texture the GL takes (the
+// upload would scale it down to that anyway), is scaled down first, keeping its proportions.
+void shrinkForSquare(TextureImage& image) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    int limit = std::clamp<int>(largest, 1, maxSquareSide);
+    int side = std::max(image.width, image.height);
+    if (side <= limit) return;
+    int width = std::max(1, static_cast<int>(std::int64_t{image.width} * limit / side));
+    int height = std::max(1, static_cast<int>(std::int64_t{image.height} * limit / side));
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * 3);
+    TightRowAlignment tightRows;
+    gluScaleImage(GL_RGB, image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.data(), width,
+                  height, GL_UNSIGNED_BYTE, scaled.data());
+    image.pixels = std::move(scaled);
+    image.width = width;
+    image.height = height;
+    image.rowBytes = width * 3;
+}
+
 enum class ImageKind { none, bmp, jpeg, png };
 
 ImageKind kindByExtension(const char (&extension)[8]) {
@@ -90,13 +118,11 @@ ImageKind kindByExtension(const char (&extension)[8]) {
 // The kind the file's first bytes announce; none when it cannot be read or announces none of
 // the three (a BMP without its file header has no signature and goes by its extension).
 ImageKind kindBySignature(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return ImageKind::none;
-    unsigned char head[8] = {};
-    std::size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    FileBytes start = readFileStart(path, 8, maxImageFileBytes);
+    const std::vector<std::uint8_t>& head = start.bytes;
+    std::size_t got = head.size();
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got == 8 && std::memcmp(head, pngSignature, 8) == 0) return ImageKind::png;
+    if (got == 8 && std::memcmp(head.data(), pngSignature, 8) == 0) return ImageKind::png;
     if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ImageKind::jpeg;
     if (got >= 2 && head[0] == 'B' && head[1] == 'M') return ImageKind::bmp;
     return ImageKind::none;
@@ -116,13 +142,20 @@ ImageKind kindByFileName(const char* path) {
 enum class Shape { asStored, square };
 
 void uploadMipmapped(TextureImage& image, GLuint* out, Shape shape) {
-    if (shape == Shape::square) padToSquare(image);
+    if (shape == Shape::square) {
+        shrinkForSquare(image);
+        padToSquare(image);
+    }
     *out = newBoundTexture(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR,
                            edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
-    TightRowAlignment tightRows;
-    scaleToPowerOfTwo(image);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE,
-                      image.pixels.data());
+    {
+        TightRowAlignment tightRows;
+        scaleToPowerOfTwo(image);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image.width, image.height, GL_RGB,
+                          GL_UNSIGNED_BYTE, image.pixels.data());
+    }
+    // A model of many large textures loads them one after the other, each taking a while.
+    reportLoadProgress();
 }
 
 int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
@@ -175,8 +208,13 @@ int loadNamed(const char* name, GLuint* out, Shape shape) {
     // Longer names are refused rather than cut: a cut name would load some other file.
     if (nameLength > longestName) return 0;
 
+    // A name with folders in it (a model's "../maps/wood.jpg") takes its extension from its
+    // last part: the first dot of the whole name may be one of a "..", and the name would then
+    // be dropped as no image, without a word.
+    const char* lastPart = name + nameLength;
+    while (lastPart > name && lastPart[-1] != '/' && lastPart[-1] != '\\') --lastPart;
     char extension[8];
-    findExtension(name, nameLength, extension);
+    findExtension(lastPart, nameLength - static_cast<std::size_t>(lastPart - name), extension);
     ImageKind kind = kindByExtension(extension);
     if (kind == ImageKind::none) return 0;
     std::string path = dataPath(name);
@@ -255,25 +293,18 @@ std::string resolveTextureName(const std::string& name) {
 }
 
 FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) {
-        reason = !path ? "no file name" : errno == ENOENT ? "no such file" : std::strerror(errno);
+    if (!path) {
+        reason = "no file name";
         return FileRead::notOpened;
     }
-    struct stat status;
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        reason = "is a directory";
-        return FileRead::unreadable;
+    FileBytes file = readBoundedFile(path, maxImageFileBytes);
+    if (file.failure == FileFailure::notOpened) {
+        reason = file.error == ENOENT ? "no such file" : file.reason;
+        return FileRead::notOpened;
     }
-    std::uint8_t chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool failed = std::ferror(file);
-    if (failed) reason = std::strerror(errno);
-    std::fclose(file);
-    return failed ? FileRead::unreadable : FileRead::done;
+    reason = file.reason;
+    bytes = std::move(file.bytes);
+    return file.read() ? FileRead::done : FileRead::unreadable;
 }
 
 std::unique_ptr<TextureImage> decodeImageFile(const char* path, ImageDecoder decode,

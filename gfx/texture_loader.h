@@ -81,8 +81,9 @@ std::unique_ptr<TextureImage> readJpegImage(const char* path, std::string* reaso
 std::unique_ptr<TextureImage> readBmpImage(const char* path, std::string* reason = nullptr);
 std::unique_ptr<TextureImage> readPngImage(const char* path, std::string* reason = nullptr);
 
-// Reads a whole image file. notOpened: no such file (or no permission); unreadable: it opened
-// but gave no bytes, as a directory does. reason says which in a few words.
+// Reads a whole image file through the bounded read. notOpened: no such file (or no
+// permission); unreadable: it opened but is a folder, no regular file or too large, or a read
+// failed. reason says which in a few words.
 enum class FileRead { done, notOpened, unreadable };
 FileRead readImageFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& reason);
 

@@ -24,6 +24,7 @@
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "models/closed_mesh.h"
+#include "platform/bounded_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -136,18 +137,18 @@ void DxfModel::read(const char* path) {
     // The file is read as bytes; readLimited turns a carriage return before a line feed into
     // the line end, as reading in text mode does on Windows, so files with either kind of
     // line end read alike.
-    file = std::fopen(path, "r");
-    // A folder opens like a file on Linux and would then fail as a read error inside an
-    // entity; it is taken for what it is, a file that cannot be opened.
-    std::error_code ignored;
-    if (file && std::filesystem::is_directory(path, ignored)) {
-        closeFile();
-        errno = EISDIR;
+    // The file comes whole through the bounded read (a folder, a FIFO or a file too large is
+    // refused there, as a file that cannot be opened) and is read from memory as a stream.
+    FileBytes contents = readBoundedFile(path, maxModelFileBytes);
+    if (contents.read()) {
+        fileBytes = std::move(contents.bytes);
+        file = openByteStream(fileBytes);
     }
     if (!file) {
         // No box for a file that is not there, only the line on standard error.
-        reportFailure(fullPath.c_str(),
-                      std::string("cannot open the file: ") + std::strerror(errno));
+        reportFailure(
+            fullPath.c_str(),
+            "cannot open the file: " + (contents.read() ? std::strerror(errno) : contents.reason));
         loadFailed = 1;
         return;
     }
@@ -287,6 +288,7 @@ bool DxfModel::lineIs(const char* word) const {
 void DxfModel::closeFile() {
     if (file) std::fclose(file);
     file = nullptr;
+    fileBytes = {};
     buffer = {};
     bufferAt = bufferEnd = 0;
 }

@@ -144,9 +144,10 @@ class DxfModel {
     Block* openBlock = nullptr;                  // the block whose entities are being read
     std::vector<Insert> inserts;                 // a user's model: the ENTITIES' inserts
     std::uint32_t blocksPlaced = 0;
-    bool placementsCut = false;  // a bound on inserting blocks was reached
-    std::string fullPath;        // for the lines on standard error
-    std::FILE* file = nullptr;
+    bool placementsCut = false;                    // a bound on inserting blocks was reached
+    std::string fullPath;                          // for the lines on standard error
+    std::vector<std::uint8_t> fileBytes;           // the whole file, only while it is read
+    std::FILE* file = nullptr;                     // a stream over fileBytes
     static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
     std::vector<char> buffer;                      // only while the file is open
     size_t bufferAt = 0;                           // the next byte to read

@@ -3,15 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/model_slot.h"
+#include "platform/bounded_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -82,10 +80,8 @@ std::unique_ptr<ModelFile> readUserModel(const std::string& path) {
 }  // namespace
 
 std::optional<ModelKind> modelKindOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string start(sniffedBytes, '\0');
-    file.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(file.gcount()));
+    FileBytes file = readFileStart(path, sniffedBytes, maxModelFileBytes);
+    std::string start(file.bytes.begin(), file.bytes.end());
     if (start.size() >= 2 && start[0] == 0x4D && start[1] == 0x4D) return ModelKind::model3ds;
     std::string line = firstLine(start);
     if (!line.empty() && isGroupCode(line)) return ModelKind::dxf;
@@ -112,15 +108,16 @@ bool ModelFile::empty() const {
 }
 
 std::unique_ptr<ModelFile> loadModelFile(const std::string& path) {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-        showFileMessage("Unable to find the file: %s!", path.c_str(), std::strerror(errno));
+    // Only the checks here: the reader chosen below reads the file whole itself.
+    FileBytes probe = readFileStart(path, 0, maxModelFileBytes);
+    if (probe.failure == FileFailure::notOpened || probe.failure == FileFailure::directory) {
+        showFileMessage(
+            "Unable to find the file: %s!", path.c_str(),
+            probe.failure == FileFailure::directory ? "a folder, not a file" : probe.reason);
         return nullptr;
     }
-    probe.close();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        showFileMessage("Unable to find the file: %s!", path.c_str(), "a folder, not a file");
+    if (!probe.read()) {
+        showFileMessage("Unable to load the model: %s!", path.c_str(), probe.reason);
         return nullptr;
     }
     std::optional<ModelKind> kind = modelKindOf(path);

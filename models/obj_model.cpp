@@ -7,10 +7,8 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,6 +18,7 @@
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/vertex_normals.h"
+#include "platform/bounded_file.h"
 
 namespace {
 
@@ -271,12 +270,12 @@ class LibraryBesideModel : public ObjLibraryReader {
                     std::map<std::string, int>* names, std::string* warning,
                     std::string* error) override {
         std::string path = name.starts_with('/') ? name : folder + name;
-        std::ifstream library(path);
-        if (!library) {
-            *warning +=
-                "material library " + path + " cannot be read: " + std::strerror(errno) + "\n";
+        FileBytes file = readBoundedFile(path, maxMaterialLibraryBytes);
+        if (!file.read()) {
+            *warning += "material library " + path + " cannot be read: " + file.reason + "\n";
             return false;
         }
+        std::istringstream library(std::string(file.bytes.begin(), file.bytes.end()));
         load(library, materials, names, warning, error);
         return true;
     }
@@ -301,25 +300,81 @@ class LibraryText : public ObjLibraryReader {
     const std::string& text;
 };
 
+// The most corners a face may have. tinyobjloader cuts faces into triangles after it has read
+// the whole file, in time that grows with the square of a face's corners, with no progress
+// report meanwhile: one face of 100,000 corners (a file of 3 MB) took 18 s, while a face of
+// this many takes about 2 ms.
+constexpr std::size_t maxFaceCorners = 1024;
+
+bool isStatement(const std::string& text, std::size_t first, std::size_t end, const char* word) {
+    std::size_t length = std::strlen(word);
+    return text.compare(first, length, word) == 0 &&
+           (first + length == end || text[first + length] == ' ' || text[first + length] == '\t');
+}
+
+std::size_t wordsIn(const std::string& text, std::size_t from, std::size_t end) {
+    std::size_t words = 0;
+    for (std::size_t i = from; i < end; ++i)
+        words += text[i] != ' ' && text[i] != '\t' &&
+                 (i == from || text[i - 1] == ' ' || text[i - 1] == '\t');
+    return words;
+}
+
+// What of the text tinyobjloader is not given, and why.
+struct Blanked {
+    std::size_t hugeFaces = 0;
+    std::size_t mostCorners = 0;
+};
+
 // Vertex weights ("vw" lines) are not used here, and this tinyobjloader turns their joint
-// numbers into int without a range check, which is undefined for values beyond int: such lines
-// are blanked (kept as empty lines, so that line numbers in its warnings stay right). A line
-// ends where tinyobjloader ends one: at a line feed or at a carriage return.
-std::string withoutVertexWeights(const std::string& text) {
+// numbers into int without a range check, which is undefined for values beyond int; a face of
+// more than maxFaceCorners corners would stall the load. Such lines are blanked (kept as empty
+// lines, so that line numbers in its warnings stay right). A line ends where tinyobjloader ends
+// one: at a line feed or at a carriage return.
+std::string withoutUnusableLines(const std::string& text, Blanked& blanked) {
     std::string kept;
     kept.reserve(text.size());
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         std::size_t first = std::min(text.find_first_not_of(" \t", start), end);
-        bool weights = text.compare(first, 2, "vw") == 0 &&
-                       (first + 2 == end || text[first + 2] == ' ' || text[first + 2] == '\t');
-        if (!weights) kept.append(text, start, end - start);
+        bool weights = isStatement(text, first, end, "vw");
+        std::size_t corners =
+            isStatement(text, first, end, "f") ? wordsIn(text, first + 1, end) : 0;
+        if (corners > maxFaceCorners) {
+            ++blanked.hugeFaces;
+            blanked.mostCorners = std::max(blanked.mostCorners, corners);
+        }
+        if (!weights && corners <= maxFaceCorners) kept.append(text, start, end - start);
         if (end < text.size()) kept.push_back(text[end]);
         start = end + 1;
     }
     return kept;
 }
+
+// tinyobjloader reads its input from a stream and has no progress hook of its own. This one
+// hands the text over a block at a time and reports progress at each block, so that a long
+// parse answers a close request or a signal as the other readers do.
+class ReportingText : public std::streambuf {
+  public:
+    explicit ReportingText(const std::string& whole) : text(whole) {}
+
+  protected:
+    int_type underflow() override {
+        if (at >= text.size()) return traits_type::eof();
+        reportLoadProgress();
+        constexpr std::size_t blockBytes = 1 << 14;
+        char* begin = const_cast<char*>(text.data()) + at;
+        std::size_t count = std::min(blockBytes, text.size() - at);
+        setg(begin, begin, begin + count);
+        at += count;
+        return traits_type::to_int_type(*begin);
+    }
+
+  private:
+    const std::string& text;
+    std::size_t at = 0;
+};
 
 }  // namespace
 
@@ -334,21 +389,21 @@ ObjModel::ObjModel(const char* path, ModelTextureSearch& search)
 }
 
 void ObjModel::readFile(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
+    FileBytes file = readBoundedFile(path, maxModelFileBytes);
+    if (file.failure == FileFailure::notOpened) {
+        showFileMessage("Unable to find the file: %s!", path, file.reason);
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        showFileMessage("Unable to load the OBJ file: %s!", path, std::strerror(errno));
+    if (!file.read()) {
+        showFileMessage("Unable to load the OBJ file: %s!", path, file.reason);
         return;
     }
     std::string name(path);
     std::size_t slash = name.find_last_of('/');
     LibraryBesideModel libraries(slash == std::string::npos ? "" : name.substr(0, slash + 1));
-    read(text.str(), libraries, path);
+    std::string text(file.bytes.begin(), file.bytes.end());
+    file.bytes = {};
+    read(text, libraries, path);
 }
 
 ObjModel::ObjModel(const std::string& objText, const std::string& materialText, const char* path) {
@@ -360,7 +415,15 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 // not hold) goes to standard error; the model is drawn without it.
 void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const char* path) {
     ObjContents contents;
-    std::istringstream obj(withoutVertexWeights(text));
+    Blanked blanked;
+    std::string usable = withoutUnusableLines(text, blanked);
+    if (blanked.hugeFaces > 0)
+        reportFileNote(path, "left out " + std::to_string(blanked.hugeFaces) +
+                                 (blanked.hugeFaces == 1 ? " face" : " faces") + " of more than " +
+                                 std::to_string(maxFaceCorners) + " corners (the largest has " +
+                                 std::to_string(blanked.mostCorners) + ")");
+    ReportingText reporting(usable);
+    std::istream obj(&reporting);
     bool parsed =
         tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials, &contents.warning,
                          &contents.error, &obj, &libraries, true /* triangulate */,

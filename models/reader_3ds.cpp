@@ -18,6 +18,7 @@
 #include "models/chunks_3ds.h"
 #include "models/file_report.h"
 #include "models/model_3ds.h"
+#include "platform/bounded_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -66,12 +67,6 @@ std::string hex16(std::uint16_t value) {
 
 }  // namespace
 
-std::size_t FileSource3ds::read(std::uint8_t* into, std::size_t size) {
-    std::size_t got = std::fread(into, 1, size, file);
-    if (got < size && std::ferror(file)) error = std::strerror(errno);
-    return got;
-}
-
 std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
     std::size_t count = std::min(size, end - at);
     if (count == 0) return 0;  // an empty source may have no bytes at all to point at
@@ -81,14 +76,19 @@ std::size_t MemorySource3ds::read(std::uint8_t* into, std::size_t size) {
 }
 
 void Reader3ds::importFile(Model3ds& model, const char* path) {
-    std::FILE* handle = std::fopen(path, "rb");
-    if (!handle) {
-        showFileMessage("Unable to find the file: %s!", path, std::strerror(errno));
+    FileBytes file = readBoundedFile(path, maxModelFileBytes);
+    // A file that is there but refused (a folder, a FIFO, one too large) is no 3DS file.
+    if (file.failure == FileFailure::notOpened) {
+        showFileMessage("Unable to find the file: %s!", path, file.reason);
         return;
     }
-    FileSource3ds source(handle);
+    if (!file.read()) {
+        showFileMessage("Unable to load PRIMARY chunk from file: %s!", path,
+                        "cannot be read: " + file.reason);
+        return;
+    }
+    MemorySource3ds source(file.bytes.data(), file.bytes.size());
     importFrom(model, source, path);
-    std::fclose(handle);
 }
 
 // A file that ends inside a chunk ends the reading at once; what was read in full up to
@@ -120,23 +120,17 @@ void Reader3ds::importFrom(Model3ds& model, ByteSource3ds& source, const char* p
 
 void Reader3ds::reportNotPrimary(std::uint32_t got, std::uint16_t id) {
     std::string reason;
-    if (!file->readError().empty())
-        reason = "cannot be read: " + file->readError();
-    else if (got < chunkHeaderBytes)
+    if (got < chunkHeaderBytes)
         reason =
             "not a 3DS file: only " + std::to_string(got) + " of the 6 bytes of a chunk header";
     else
         reason = "not a 3DS file: the first chunk is " + hex16(id) + ", not " + hex16(primaryId);
-    showFileMessage("Unable to load PRIMARY chuck from file: %s!", shownPath, reason);
+    showFileMessage("Unable to load PRIMARY chunk from file: %s!", shownPath, reason);
 }
 
 void Reader3ds::reportEnd() {
-    if (!file->readError().empty())
-        reportFileNote(shownPath, "read error at byte " + std::to_string(position) + ": " +
-                                      file->readError() + "; the model keeps what was read");
-    else
-        reportFileNote(shownPath, "truncated at byte " + std::to_string(position) +
-                                      "; the model keeps what was read in full");
+    reportFileNote(shownPath, "truncated at byte " + std::to_string(position) +
+                                  "; the model keeps what was read in full");
 }
 
 // One level: reads sub-chunk headers while the parent has bytes left and hands each chunk

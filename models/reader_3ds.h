@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,19 +27,6 @@ class ByteSource3ds {
     virtual ~ByteSource3ds() = default;
     // Copies up to `size` bytes; fewer only when the source has ended.
     virtual std::size_t read(std::uint8_t* into, std::size_t size) = 0;
-    // Why the source ended early, when it was an error rather than its end; empty otherwise.
-    virtual std::string readError() const { return {}; }
-};
-
-class FileSource3ds : public ByteSource3ds {
-  public:
-    explicit FileSource3ds(std::FILE* openFile) : file(openFile) {}
-    std::size_t read(std::uint8_t* into, std::size_t size) override;
-    std::string readError() const override { return error; }
-
-  private:
-    std::FILE* file;
-    std::string error;
 };
 
 class MemorySource3ds : public ByteSource3ds {
@@ -56,7 +42,7 @@ class MemorySource3ds : public ByteSource3ds {
 
 class Reader3ds {
   public:
-    // Opens the path ("rb"), reads the whole primary chunk into the model and closes the file.
+    // Reads the file whole through the bounded read, then its primary chunk into the model.
     // Problems are reported in message boxes; the model keeps whatever was read.
     void importFile(Model3ds& model, const char* path);
     // The same reading from any source; `path` is the name the messages show.

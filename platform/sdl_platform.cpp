@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/virtual_keys.h"
+#include "platform/process_signals.h"
 
 namespace {
 
@@ -117,6 +118,30 @@ PlatformEvent keyEvent(EventKind kind, int key) {
 
 // ---- Message boxes ------------------------------------------------------------------------
 
+namespace {
+
+// What a box shows of a text: a path can be thousands of characters long, and a box or title
+// sized to it fails in the X server (BadAlloc) and shows nothing. A longer text keeps its start
+// and its end (where a file's name stands) around an ellipsis, cut between UTF-8 characters;
+// the line on standard error keeps the whole.
+std::string shownInBox(const char* text, std::size_t most) {
+    std::string whole = text ? text : "";
+    if (whole.size() <= most) return whole;
+    auto isContinuation = [&](std::size_t at) {
+        return (static_cast<unsigned char>(whole[at]) & 0xC0) == 0x80;
+    };
+    std::size_t headEnd = most / 2;
+    while (headEnd > 0 && isContinuation(headEnd)) --headEnd;
+    std::size_t tailStart = whole.size() - most / 2;
+    while (tailStart < whole.size() && isContinuation(tailStart)) ++tailStart;
+    return whole.substr(0, headEnd) + "\u2026" + whole.substr(tailStart);
+}
+
+constexpr std::size_t mostCaptionBytes = 160;
+constexpr std::size_t mostTextBytes = 600;
+
+}  // namespace
+
 Uint32 iconFlag(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::error:
@@ -148,6 +173,9 @@ SdlPlatform::SdlPlatform() {
     // The X window class, which SDL reads from the environment when the video subsystem
     // starts; a class the user set there wins.
     setenv("SDL_VIDEO_X11_WMCLASS", "OpenGL", 0);
+    // The termination signals are the program's own (process_signals.h): SDL's handlers would
+    // only queue a quit event, which nothing reads while a box is up or a file loads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     videoReady();
 }
 
@@ -498,14 +526,21 @@ MessageAnswer SdlPlatform::messageBox(const char* text, const char* caption, Mes
     SDL_MessageBoxData box = {};
     box.flags = iconFlag(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.window = owner == MessageOwner::mainWindow ? window : nullptr;
-    box.title = caption;
-    box.message = text;
+    std::string shownCaption = shownInBox(caption, mostCaptionBytes);
+    std::string shownText = shownInBox(text, mostTextBytes);
+    box.title = shownCaption.c_str();
+    box.message = shownText.c_str();
     box.numbuttons = yesNo ? 2 : 1;
     box.buttons = yesNo ? yesNoButtons : okButton;
 
     int pressed = -1;
     insideMessageBox = true;
-    int shown = SDL_ShowMessageBox(&box, &pressed);
+    int shown = 0;
+    {
+        // The box's own loop runs until it is answered; a termination signal ends it there.
+        EndAtOnceOnSignal boxUp;
+        shown = SDL_ShowMessageBox(&box, &pressed);
+    }
     insideMessageBox = false;
     // A box that could not be shown, or was closed without a button, answers No: nothing is
     // started on an answer the user never gave.

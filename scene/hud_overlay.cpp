@@ -9,6 +9,7 @@
 
 #include "core/input_state.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "scene/hud_number.h"
 #include "scene/light_view_inset.h"
 #include "scene/scene.h"
@@ -131,6 +132,10 @@ void Scene::drawText() {
     formatHudNumber(glassDistance, textBuffer, sizeof textBuffer);
     font->print(0, 1, textBuffer, 0);
     if (lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
+    // Unsigned subtraction stays right across the clock's wrap.
+    std::uint32_t left = screenshotFailureUntil - platform().milliseconds();
+    if (!screenshotFailure.empty() && left <= screenshotFailureShownMs)
+        font->print(0, 2, screenshotFailure.c_str(), 0);
     if (inputState.down(keyH)) drawHelp();
     font->endText();
 }

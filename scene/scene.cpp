@@ -1,5 +1,6 @@
 // The scene's start-up and teardown, the outline of one frame, and the projector update.
 #include "scene/scene.h"
+#include "platform/platform.h"
 
 #include <GL/gl.h>
 
@@ -206,7 +207,11 @@ void Scene::runFrame() {
     drawText();
 
     if (inputState.down(keyF)) {
-        saveScreenshot();
+        std::string failure = saveScreenshot();
+        if (!failure.empty()) {
+            screenshotFailure = failure;
+            screenshotFailureUntil = platform().milliseconds() + screenshotFailureShownMs;
+        }
         inputState.clear(keyF);
     }
 }

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@
 #include "scene/user_files.h"
 
 inline constexpr int solidCount = 5;
+// How long the HUD shows a screenshot that could not be written.
+inline constexpr std::uint32_t screenshotFailureShownMs = 4000;
 
 class Scene : public SceneRecord {
   public:
@@ -86,6 +89,10 @@ class Scene : public SceneRecord {
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
+    // The last screenshot that could not be written, "<file>: <cause>", and the millisecond
+    // clock's time until which the HUD shows it.
+    std::string screenshotFailure;
+    std::uint32_t screenshotFailureUntil = 0;
 
   private:
     void testEdgeClamping();

@@ -4,16 +4,13 @@
 // fails the scene.
 #include "scene/user_files.h"
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <algorithm>
 
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/model_file.h"
+#include "platform/bounded_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,25 +24,21 @@ std::string fileName(const std::string& path) {
 
 // The first bytes of the file; fewer (or none) when it is shorter or cannot be read.
 std::string firstBytes(const std::string& path) {
-    std::array<char, signatureBytes> bytes{};
-    std::size_t count = 0;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        count = std::fread(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    return std::string(bytes.data(), count);
+    FileBytes start = readFileStart(path, signatureBytes, maxModelFileBytes);
+    return std::string(start.bytes.begin(), start.bytes.end());
 }
 
 bool startsWith(const std::string& bytes, const char* signature, std::size_t length) {
     return bytes.size() >= length && bytes.compare(0, length, signature, length) == 0;
 }
 
-// The line on standard error names the file by its full path, as the readers' own lines do.
-bool isDirectory(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored);
+// Why the file cannot be read at all (it is missing, a folder, a FIFO or a device, too large
+// for any model or image), checked before its kind is told; empty when it can be read.
+std::string whyUnreadable(const std::string& path) {
+    return readFileStart(path, 0, std::max(maxModelFileBytes, maxImageFileBytes)).reason;
 }
 
+// The line on standard error names the file by its full path, as the readers' own lines do.
 void showModelFailure(const std::string& path, const std::string& cause) {
     std::string text = "Unable to load the model: " + path;
     showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
@@ -93,21 +86,16 @@ UserFileKind userFileKind(const std::string& path) {
 
 std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
     // A folder opens like a file on Linux, and each reader would then take it for an empty
-    // or cut-off model; it is refused first, with the plain cause, whatever its name.
-    if (isDirectory(path)) {
-        showModelFailure(path, "is a directory");
+    // or cut-off model; it is refused first, with the plain cause, whatever its name, as is
+    // a file that is missing, no regular file or too large. The DXF reader says nothing of a
+    // missing file, so the cause is told here for all three readers.
+    if (std::string why = whyUnreadable(path); !why.empty()) {
+        showModelFailure(path, why);
         return nullptr;
     }
     UserFileKind kind = userFileKind(path);
     if (!isModel(kind)) {
         showModelFailure(path, "not a 3DS, DXF or OBJ file");
-        return nullptr;
-    }
-    // The DXF reader says nothing of a missing file, so the cause is told here for both.
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
-    } else {
-        showModelFailure(path, std::strerror(errno));
         return nullptr;
     }
     // The readers raise loadFailed on their failures (and the DXF reader reads nothing while
@@ -126,8 +114,10 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
 }
 
 bool loadUserSlide(const std::string& path, GLuint& texture) {
-    if (isDirectory(path)) {
-        showImageLoadFailure(path.c_str(), "is a directory");
+    // A missing file goes on to the image readers, which say so in their own words.
+    FileBytes probe = readFileStart(path, 0, maxImageFileBytes);
+    if (probe.failure != FileFailure::none && probe.failure != FileFailure::notOpened) {
+        showImageLoadFailure(path.c_str(), probe.reason);
         return false;
     }
     return loadTextureFile(path.c_str(), &texture) == 1;
@@ -135,9 +125,9 @@ bool loadUserSlide(const std::string& path, GLuint& texture) {
 
 void showUnknownFileKind(const std::string& path) {
     std::string text = "Unable to load the file: " + path;
-    const char* cause = isDirectory(path)
-                            ? "is a directory"
-                            : "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image";
+    std::string why = whyUnreadable(path);
+    std::string cause =
+        why.empty() ? "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image" : why;
     showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
                 fileDetail(path.c_str(), cause));
 }

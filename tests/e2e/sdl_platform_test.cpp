@@ -635,12 +635,22 @@ TEST_F(SdlPlatformTest, CloseBoxIsAClose) {
     EXPECT_EQ(taken[0].kind, EventKind::close);
 }
 
-TEST_F(SdlPlatformTest, QuitRequestIsAClose) {
+// The termination signals are the program's own: SDL installs no handler that would turn one
+// into a quit event, so the handler in place (here a recording one) receives it.
+volatile std::sig_atomic_t terminationsSeen = 0;
+
+TEST_F(SdlPlatformTest, TerminationSignalsAreLeftToTheProgram) {
+    struct sigaction recording = {};
+    recording.sa_handler = [](int) { terminationsSeen = terminationsSeen + 1; };
+    struct sigaction previous = {};
+    sigaction(SIGTERM, &recording, &previous);
+    EXPECT_EQ(previous.sa_handler, SIG_DFL) << "the platform installed a handler of its own";
     openWindow();
-    std::raise(SIGTERM);  // SDL turns it into its quit event
-    std::vector<PlatformEvent> taken = eventsUntil(anyEvent);
-    ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].kind, EventKind::close);
+    std::raise(SIGTERM);
+    std::vector<PlatformEvent> taken = events(300ms);
+    sigaction(SIGTERM, &previous, nullptr);
+    EXPECT_EQ(terminationsSeen, 1);
+    for (const PlatformEvent& event : taken) EXPECT_NE(event.kind, EventKind::close);
 }
 
 // Tearing a window down hides it first; that must not make the next window inactive.

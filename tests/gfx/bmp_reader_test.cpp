@@ -362,6 +362,9 @@ TEST(BmpReader, RefusalsSayWhy) {
     std::vector<std::uint8_t> jpegInside = withCompression(24, 4);
     EXPECT_FALSE(decodeBmp(jpegInside.data(), jpegInside.size(), &reason));
     EXPECT_EQ(reason, "unsupported BMP compression");
+    std::vector<std::uint8_t> noDepth = patched16(withCompression(24, 0), 28, 0);  // bits a pixel
+    EXPECT_FALSE(decodeBmp(noDepth.data(), noDepth.size(), &reason));
+    EXPECT_EQ(reason, "unsupported BMP depth");
     std::vector<std::uint8_t> pastPalette = indexedPastPalette(8, 2, 5);
     EXPECT_FALSE(decodeBmp(pastPalette.data(), pastPalette.size(), &reason));
     EXPECT_EQ(reason, "BMP pixel outside its palette");

@@ -193,7 +193,8 @@ TEST(PngReader, RefusedFilesSayWhy) {
     std::vector<RefusedCase> cases = {
         {"Empty", {}, "not a PNG file"},
         {"Text", {'h', 'e', 'l', 'l', 'o', ' ', 'p', 'n', 'g', '!'}, "not a PNG file"},
-        {"WiderThanTheBound", withSize(32769, 1), "Invalid IHDR data"},
+        {"WiderThanTheBound", withSize(32769, 1), "image too large"},
+        {"TallerThanTheBound", withSize(1, 65535), "image too large"},
         {"MoreThanTheBoundInAll", withSize(30000, 30000), "image too large"},
         {"HeaderChecksumWrong", withByte(29, 0), "IHDR: CRC error"},
     };

@@ -229,25 +229,29 @@ TEST_F(ScreenshotTest, AfterAResizeThePictureIsTheNewClientAreaInBothFiles) {
     }
 }
 
-TEST_F(ScreenshotTest, WriteThatFailsLeavesNoFileAndTheOtherFileWhole) {
+// A pair that cannot be written whole is not left half: neither file stays, and the failure
+// names the file and the cause, on standard error and in what is given back for the HUD.
+TEST_F(ScreenshotTest, WriteThatFailsLeavesNeitherFileAndSaysWhichAndWhy) {
     for (const char* failing : {"raw", "png"}) {
         SCOPED_TRACE(failing);
         for (const auto& entry : fs::directory_iterator(directory.path)) {
             fs::remove(entry.path());
         }
-        Bytes pixels = drawFrame(64, 64);
+        drawFrame(64, 64);
         for (int number = 0; number < 98; ++number) directory.write(nameOf(number), "old");
         fs::create_symlink("/dev/full", nameOf(98, failing));  // opens, but every write fails
 
-        saveScreenshot();
+        ::testing::internal::CaptureStderr();
+        std::string failure = saveScreenshot();
+        std::string said = ::testing::internal::GetCapturedStderr();
 
-        EXPECT_FALSE(fs::exists(fs::symlink_status(nameOf(98, failing))));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nameOf(98, "raw"))));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nameOf(98, "png"))));
         EXPECT_EQ(readFile(nameOf(97)).size(), 3u);
-        if (std::string(failing) == "raw") {
-            EXPECT_EQ(readPng(pngOf(98)).pixels, rowsReversed(pixels, 64, 64));
-        } else {
-            EXPECT_EQ(readFile(nameOf(98)), rowsReversed(pixels, 64, 64));
-        }
+        std::string expected =
+            (directory.path / nameOf(98, failing)).string() + ": No space left on device";
+        EXPECT_EQ(failure, expected);
+        EXPECT_EQ(said, "lumevra: " + expected + "\n");
     }
 }
 

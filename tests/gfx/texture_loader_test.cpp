@@ -176,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
                              return fileCaseName(info.param);
                          });
 
+// The extension of a name with folders is that of its last part: a name that goes up with
+// ".." loads when the file is there, and says so when it is not, instead of being dropped.
+TEST_F(TextureLoader, NamesThatGoUpAFolderLoadOrSayWhyNot) {
+    std::filesystem::create_directories("data/maps");
+    writeFileBytes("data/maps/wood.bmp", encodeBmp24(2, 2, rowsOf(2, {{0, 255, 0}, {0, 255, 0}})));
+
+    EXPECT_EQ(loadTexture("maps/../maps/wood.bmp", &texture), 1);
+    EXPECT_TRUE(platform.boxes.empty());
+
+    GLuint missing = untouched;
+    EXPECT_EQ(loadTexture("../nowhere/wood.jpg", &missing), 0);
+    ASSERT_FALSE(platform.boxes.empty());
+    EXPECT_EQ(platform.boxes.back().caption, dataPath("../nowhere/wood.jpg"));
+}
+
 // A name can only match an extension when its dot is among the first 257 characters and at
 // most 5 characters follow it, so the longest name that reaches a reader is 261 characters.
 TEST_F(TextureLoader, OnlyADotWithinTheFirst257CharactersCounts) {
@@ -476,6 +491,26 @@ TEST_F(TextureLoader, NonSquareSlideIsCentredOnABlackSquare) {
     Level half = readLevel(1);
     EXPECT_EQ(half.at(2, 0), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(half.at(2, 3), (std::array<int, 3>{0, 0, 0}));
+}
+
+// A 32768 x 1 slide would be a square of 32768 x 32768 (3 GB) once padded; it is scaled down
+// to the square's limit first, 8192 a side, and keeps its proportions: one grey row on black.
+TEST_F(TextureLoader, LongThinSlideIsScaledDownBeforeItIsPadded) {
+    writeFileBytes("data/thin.bmp", encodeBmp24(32768, 1, rowsOf(32768, {{128, 128, 128}})));
+
+    ASSERT_EQ(loadSlideTexture("thin.bmp", &texture), 1);
+
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 8192);
+    EXPECT_EQ(height, 8192);
+    // Level 10 is 8 x 8: the grey row, averaged with black, lies only in its middle rows.
+    Level small = readLevel(10);
+    ASSERT_EQ(small.width, 8);
+    EXPECT_EQ(small.at(4, 0), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_GT(small.at(4, 4)[0] + small.at(4, 3)[0], 0);
 }
 
 TEST(PadToSquare, TallImageGetsBlackColumnsLeftAndRightAndASquareStaysAsItIs) {

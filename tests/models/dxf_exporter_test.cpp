@@ -289,7 +289,7 @@ TEST_F(DxfTest, MissingFileOrFolderSaysSoOnStandardErrorOnly) {
     std::filesystem::create_directories("data/folder.dxf");
     const std::pair<const char*, const char*> cases[] = {
         {"data/nothing.dxf", "No such file or directory"},
-        {"data/folder.dxf", "Is a directory"},
+        {"data/folder.dxf", "is a directory"},
     };
     for (const auto& [name, cause] : cases) {
         loadFailed = 0;

@@ -115,7 +115,7 @@ TEST_F(Model3dsTest, FileNotStartingWithThePrimaryChunkShowsThePrimaryMessage) {
         Model3ds model("bad.3ds");
 
         ASSERT_EQ(platform.boxes.size(), 1u) << file.size();
-        EXPECT_EQ(platform.boxes[0].text, "Unable to load PRIMARY chuck from file: bad.3ds!");
+        EXPECT_EQ(platform.boxes[0].text, "Unable to load PRIMARY chunk from file: bad.3ds!");
         EXPECT_EQ(platform.boxes[0].caption, "Error");
         EXPECT_EQ(platform.boxes[0].icon, MessageIcon::none);
         EXPECT_EQ(platform.boxes[0].owner, MessageOwner::none);
@@ -143,16 +143,16 @@ TEST_F(Model3dsTest, StandardErrorNamesTheFullPathAndTheCause) {
          "lumevra: Error: Unable to find the file: missing.3ds! (" + here +
              "missing.3ds: No such file or directory)\n"},
         {"other.3ds", otherId,
-         "lumevra: Error: Unable to load PRIMARY chuck from file: other.3ds! (" + here +
+         "lumevra: Error: Unable to load PRIMARY chunk from file: other.3ds! (" + here +
              "other.3ds: not a 3DS file: the first chunk is 0x4C4D, not 0x4D4D)\n"},
         {"short.3ds",
          {0x4D},
-         "lumevra: Error: Unable to load PRIMARY chuck from file: short.3ds! (" + here +
+         "lumevra: Error: Unable to load PRIMARY chunk from file: short.3ds! (" + here +
              "short.3ds: not a 3DS file: only 1 of the 6 bytes of a chunk header)\n"},
         {"folder.3ds",
          {},
-         "lumevra: Error: Unable to load PRIMARY chuck from file: folder.3ds! (" + here +
-             "folder.3ds: cannot be read: Is a directory)\n"},
+         "lumevra: Error: Unable to load PRIMARY chunk from file: folder.3ds! (" + here +
+             "folder.3ds: cannot be read: is a directory)\n"},
         {"cut.3ds", truncated,
          "lumevra: " + here +
              "cut.3ds: truncated at byte 40; the model keeps what was read in full\n"},

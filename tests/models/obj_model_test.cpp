@@ -170,6 +170,43 @@ TEST_F(ObjModelTest, ALargeFileReportsLoadProgressOnTheWay) {
     EXPECT_GE(progressReports, 4);
 }
 
+// tinyobjloader has no progress hook; the text reaches it in blocks, each reported, so that a
+// long parse answers too. These vertices build no triangle at all.
+TEST_F(ObjModelTest, TheParseItselfReportsLoadProgress) {
+    std::string obj;
+    for (int i = 0; i < 100000; ++i) obj += "v 0.25 0.5 0.75\n";
+    static int progressReports = 0;
+    progressReports = 0;
+    setLoadProgressHandler([] { ++progressReports; });
+    std::unique_ptr<ObjModel> model = load(obj);
+    setLoadProgressHandler(nullptr);
+
+    EXPECT_TRUE(model->parts.empty());
+    EXPECT_GE(progressReports, 50);
+}
+
+// A face of more corners than the limit would stall the load in the library's triangulation;
+// it is left out with a note, and the rest of the model is kept.
+TEST_F(ObjModelTest, AFaceOfMoreThan1024CornersIsLeftOutAndSaidSo) {
+    std::string obj;
+    for (int i = 0; i < 1025; ++i)
+        obj += "v " + std::to_string(std::cos(i * 0.006)) + " " +
+               std::to_string(std::sin(i * 0.006)) + " 0\n";
+    auto face = [](int corners) {
+        std::string line = "f";
+        for (int i = 1; i <= corners; ++i) line += " " + std::to_string(i);
+        return line + "\n";
+    };
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<ObjModel> model = load(obj + face(1025) + face(1024) + "f 1 2 3\n");
+    std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(model->triangleCount(), 1022u + 1u);
+    EXPECT_EQ(said, "lumevra: " + directory.path.string() +
+                        "/model.obj: left out 1 face of more than 1024 corners (the largest has "
+                        "1025)\n");
+}
+
 // ---- Materials ----------------------------------------------------------------------------
 
 TEST_F(ObjModelTest, MaterialsGiveEachPartItsColourAndTexture) {

@@ -75,7 +75,7 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
     const std::vector<Case> cases = {
         {"missing.dxf", "Unable to load the model: missing.dxf"},
         {"bad_head.dxf", "Chybny zaciatok suboru"},
-        {"fake.3ds", "Unable to load PRIMARY chuck from file: fake.3ds!"},
+        {"fake.3ds", "Unable to load PRIMARY chunk from file: fake.3ds!"},
         {"notes.txt", "Unable to load the model: notes.txt"},
         {"gone.obj", "Unable to load the model: gone.obj"},
         {"folder.obj", "Unable to load the model: folder.obj"},

@@ -1,0 +1,105 @@
+#!/bin/bash
+# Files a careless or hostile user hands over: FIFOs, links to endless devices, a sparse file
+# of 2 GB, a symlink loop, an OBJ whose material library is /dev/zero, PNGs too wide to pad or
+# to take, a settings file that is a FIFO or endless. Each row runs the real program under an address-space limit, answers the
+# boxes that come up, and asserts the row's message and a running demo (its first frame, then
+# Esc and status 0) within seconds: no hang, no abort, no runaway memory.
+source "$(dirname "$0")/e2e_lib.sh"
+command -v prlimit >/dev/null || e2e_fail "missing tool: prlimit (util-linux)"
+e2e_start_xvfb
+e2e_workdir
+e2e_settings "fullscreen = n"
+cp "$e2e_work/data/init.txt" "$e2e_tmp/init.txt"
+
+# One rasteriser thread keeps Mesa's own reservations small, so the limit bounds the program's
+# reading: without the checks, /dev/zero alone takes all of it and aborts.
+export LP_NUM_THREADS=1
+memory_limit=$((1024 << 20))
+
+files=$e2e_work/files
+mkdir "$files"
+mkfifo "$files/fifo.obj" "$files/fifo.png"
+for name in zero.obj zero.3ds zero.png zero.jpg zero.bmp; do ln -s /dev/zero "$files/$name"; done
+ln -s /dev/urandom "$files/random.dxf"
+truncate -s 2G "$files/sparse.obj"
+ln -s loop.obj "$files/loop.obj"
+# Grey PNGs of 32768 x 1 (110 bytes, 3 GB if padded to a square as it stands) and 65535 x 1.
+base64 -d >"$files/thin.png" <<<'iVBORw0KGgoAAAANSUhEUgAAgAAAAAABCAAAAACiXcX0AAAANUlEQVR42u3BAQEAAACCoKY7vSPAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA6j/EDwbw3CxoAAAAASUVORK5CYII='
+base64 -d >"$files/wide.png" <<<'iVBORw0KGgoAAAANSUhEUgAA//8AAAABCAAAAAAuwLTVAAAAVUlEQVR42u3BAQEAAACCoKY7vSPAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAgDo0jwcBc46EBgAAAABJRU5ErkJggg=='
+printf '%s\n' 'mtllib /dev/zero' 'v 0 0 0' 'v 1 0 0' 'v 0 1 0' 'f 1 2 3' >"$files/library.obj"
+
+# What data/init.txt is for a row: the plain settings, a FIFO, or an endless device.
+settings_as() {
+    rm -f "$e2e_work/data/init.txt"
+    case $1 in
+        plain) cp "$e2e_tmp/init.txt" "$e2e_work/data/init.txt" ;;
+        fifo) mkfifo "$e2e_work/data/init.txt" ;;
+        zero) ln -s /dev/zero "$e2e_work/data/init.txt" ;;
+    esac
+}
+
+# settings | the program's options | a line its output must hold (an extended regex)
+rows=(
+    "plain|--model files/zero.obj|Unable to load the model: files/zero.obj .*zero.obj: not a regular file"
+    "plain|--model files/zero.3ds|zero.3ds: not a regular file"
+    "plain|--model files/random.dxf|random.dxf: not a regular file"
+    "plain|--model files/fifo.obj|fifo.obj: not a regular file"
+    "plain|--model files/sparse.obj|sparse.obj: too large: 2147483648 bytes, more than the 268435456 bytes"
+    "plain|--model files/loop.obj|loop.obj: a loop of symbolic links"
+    "plain|--model files/library.obj|material library /dev/zero cannot be read: not a regular file"
+    "plain|--slide files/fifo.png|fifo.png: not a regular file"
+    "plain|--slide files/zero.png|zero.png: not a regular file"
+    "plain|--slide files/zero.jpg|zero.jpg: not a regular file"
+    "plain|--slide files/zero.bmp|zero.bmp: not a regular file"
+    "plain|--slide files/thin.png|^lumevra: first frame presented$"
+    "plain|--slide files/wide.png|wide.png: image too large"
+    "fifo|--windowed|data/init.txt: not a regular file; the built-in settings hold"
+    "zero|--windowed|data/init.txt: not a regular file; the built-in settings hold"
+)
+
+# Answers every box with Return until the first frame is presented.
+answer_boxes_until_ready() {
+    local step id
+    for step in $(seq 300); do
+        grep -qxF "$e2e_ready_line" "$e2e_tmp/program.log" && return 0
+        kill -0 "$e2e_program_pid" 2>/dev/null || return 1
+        for id in $(e2e_windows | awk -F '\t' '$2 != "Lumevra" { print $1 }'); do
+            xdotool key --window "$id" Return 2>/dev/null
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# One row: the settings, the line to find, then the program's arguments.
+run_row() {
+    local settings=$1 expected=$2 what
+    shift 2
+    what="$*"
+    what="${what:0:200} (settings: $settings)"
+    settings_as "$settings"
+    e2e_start prlimit --as=$memory_limit "$E2E_PROGRAM" "$@"
+    answer_boxes_until_ready || {
+        wait "$e2e_program_pid"
+        e2e_fail "$what: no running demo (status $?)"
+    }
+    grep -qE "$expected" "$e2e_tmp/program.log" || e2e_fail "$what: no line matching \"$expected\""
+    window=$(e2e_wait_window Lumevra 10) || exit 1
+    e2e_quit_with_escape "$window"
+    [ "$e2e_status" = 0 ] || e2e_fail "$what: exit status $e2e_status"
+}
+
+for row in "${rows[@]}"; do
+    IFS='|' read -r settings options expected <<<"$row"
+    # shellcheck disable=SC2086 # the options are words
+    run_row "$settings" "$expected" $options
+done
+
+# Names no table row can hold: a line feed inside (the failure stays one line, the line feed
+# written as \n), and a path of 12,000 characters (its box shows it cut, instead of failing in
+# the X server).
+run_row plain '^lumevra: Error: Unable to load the model: files/two\\nlines.obj .*No such file' \
+    --model "files/two
+lines.obj"
+run_row plain "File name too long" --model "files/$(printf 'a%.0s' $(seq 12000)).obj"
+exit 0

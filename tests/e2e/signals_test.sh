@@ -1,0 +1,64 @@
+#!/bin/bash
+# Termination signals end the program at any moment with the signal's status (SIGTERM 143,
+# SIGINT 130, SIGHUP 129): while the demo runs, while a message box or the fullscreen question
+# is up (the box goes with the program), during a long load, and when the program was started
+# with its standard descriptors closed (the display connection must not take descriptor 1).
+# Every wait is bounded; once the program has ended no window of it may be left on the screen.
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_start_xvfb
+e2e_workdir
+
+e2e_long_load_model long.obj
+
+# Starts the program as e2e_start does, with the given descriptors closed. The signals a shell
+# ignores in a background command (SIGINT) are set back to their defaults, as a terminal's
+# foreground program has them.
+start_with() {
+    local closed=$1
+    shift
+    echo 0 >"$e2e_tmp/ready_seen"
+    case $closed in
+        none) (cd "$e2e_work" && exec env --default-signal "$@" >"$e2e_tmp/program.log" 2>&1) & ;;
+        all) (cd "$e2e_work" && exec env --default-signal "$@" <&- >&- 2>&-) & ;;
+    esac
+    e2e_program_pid=$!
+}
+
+# settings | descriptors closed | options | what is up when the signal comes | signal | status
+rows=(
+    "fullscreen = n|none|--windowed|demo|TERM|143"
+    "fullscreen = n|none|--windowed|demo|HUP|129"
+    "fullscreen = n|none|--windowed|demo|INT|130"
+    "fullscreen = n|none|--model missing.obj|box Error|TERM|143"
+    "fullscreen = m|none||box Start FullScreen?|INT|130"
+    "fullscreen = n|none|--model long.obj|load|TERM|143"
+    "fullscreen = n|all|--windowed|window|TERM|143"
+    "fullscreen = n|all|--model missing.obj|box Error|HUP|129"
+)
+
+for row in "${rows[@]}"; do
+    IFS='|' read -r settings closed options moment signal status <<<"$row"
+    what="$options ($moment, descriptors closed: $closed)"
+    e2e_settings "$settings"
+    # shellcheck disable=SC2086 # the options are words
+    start_with "$closed" "$E2E_PROGRAM" $options
+    case $moment in
+        demo) e2e_wait_ready >/dev/null || exit 1 ;;
+        "box "*) e2e_wait_window "${moment#box }" >/dev/null || exit 1 ;;
+        window | load) e2e_wait_window Lumevra >/dev/null || exit 1 ;;
+    esac
+    kill -"$signal" "$e2e_program_pid"
+    e2e_wait_exit 10
+    [ "$e2e_status" = "$status" ] || e2e_fail "$what: exit status $e2e_status after SIG$signal"
+    if [ "$moment" = load ] && grep -qxF "$e2e_ready_line" "$e2e_tmp/program.log"; then
+        e2e_fail "$what: the load ended before the signal came; the model is too small"
+    fi
+    # The server takes a window away once its client's connection is closed.
+    for step in $(seq 50); do
+        left=$(e2e_windows)
+        [ -z "$left" ] && break
+        sleep 0.1
+    done
+    [ -z "$left" ] || e2e_fail "$what: windows left after the end: $left"
+done
+exit 0
