@@ -56,6 +56,18 @@ int nearestPowerOfTwo(int side) {
     return power;
 }
 
+// The image rescaled by GLU to width x height, its rows tightly packed.
+void scaleImage(TextureImage& image, int width, int height) {
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * 3);
+    TightRowAlignment tightRows;
+    gluScaleImage(GL_RGB, image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.data(), width,
+                  height, GL_UNSIGNED_BYTE, scaled.data());
+    image.pixels = std::move(scaled);
+    image.width = width;
+    image.height = height;
+    image.rowBytes = width * 3;
+}
+
 // gluBuild2DMipmaps rescales a side that is not a power of two itself, but GLU's own path for
 // that loses the last row when only the width needs rescaling (a 3 x 2 image comes out with a
 // black top row), while gluScaleImage has no such fault. So the image is brought to the size
@@ -68,14 +80,7 @@ void scaleToPowerOfTwo(TextureImage& image) {
     while (width > largest && width > 1) width /= 2;
     while (height > largest && height > 1) height /= 2;
     if (width == image.width && height == image.height) return;
-
-    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * 3);
-    gluScaleImage(GL_RGB, image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.data(), width,
-                  height, GL_UNSIGNED_BYTE, scaled.data());
-    image.pixels = std::move(scaled);
-    image.width = width;
-    image.height = height;
-    image.rowBytes = width * 3;
+    scaleImage(image, width, height);
 }
 
 // The longest side a slide's square may have: its pixels are then the readers' limit in all
@@ -95,14 +100,7 @@ void shrinkForSquare(TextureImage& image) {
     if (side <= limit) return;
     int width = std::max(1, static_cast<int>(std::int64_t{image.width} * limit / side));
     int height = std::max(1, static_cast<int>(std::int64_t{image.height} * limit / side));
-    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * 3);
-    TightRowAlignment tightRows;
-    gluScaleImage(GL_RGB, image.width, image.height, GL_UNSIGNED_BYTE, image.pixels.data(), width,
-                  height, GL_UNSIGNED_BYTE, scaled.data());
-    image.pixels = std::move(scaled);
-    image.width = width;
-    image.height = height;
-    image.rowBytes = width * 3;
+    scaleImage(image, width, height);
 }
 
 enum class ImageKind { none, bmp, jpeg, png };
