@@ -3,7 +3,7 @@
 
 #include "app/load_answering.h"
 #include "app/scene_hosting.h"
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 
 // Drops only arrive while the window, and so the scene with its current context, exists.
 void openDroppedFile(const std::string& path) {

@@ -9,7 +9,7 @@
 #include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "core/vector_math.h"
 #include "gfx/gl_state.h"
 #include "gfx/screenshot.h"

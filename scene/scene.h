@@ -21,7 +21,7 @@
 #include "scene/model_state.h"
 #include "scene/scene_record.h"
 #include "scene/slide_cycle.h"
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 
 inline constexpr int solidCount = 5;
 // How long the HUD shows a screenshot that could not be written.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/data_folder.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/file_bytes.h"

@@ -18,7 +18,7 @@
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
 #include "models/model_file.h"
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {

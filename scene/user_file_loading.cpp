@@ -2,7 +2,7 @@
 // models themselves are read, and fitted into the model slot, by the models' own file reader;
 // this file adds what the scene needs of a user's file: its messages, and a load that never
 // fails the scene.
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 
 #include <algorithm>
 

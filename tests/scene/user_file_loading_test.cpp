@@ -1,6 +1,6 @@
 // The user's own files: their kinds, the tenth model and the slide loaded from any path, and
 // every file that cannot be used leaving the scene as it was after its message.
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "core/data_folder.h"
 #include "core/load_failed.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
 #include "gfx/texture_loader.h"
 #include "tests/scene/scene_fixture.h"
@@ -28,7 +28,7 @@ std::string squareDxf() {
 
 // The shipped data stays where it is (named by its absolute path, as --data would), while the
 // working directory is a fresh one for the user's files.
-class UserFilesTest : public SceneOnDemandTest {
+class UserFileLoadingTest : public SceneOnDemandTest {
   protected:
     void SetUp() override {
         SceneOnDemandTest::SetUp();
@@ -38,7 +38,7 @@ class UserFilesTest : public SceneOnDemandTest {
     TemporaryDirectory directory{"lumevra-user-"};
 };
 
-TEST_F(UserFilesTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
+TEST_F(UserFileLoadingTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
     writeFileBytes("photo.dxf", encodeJpeg(2, 2, 3, std::vector<std::uint8_t>(12, 90), 90));
     writeFileBytes("picture.3ds", solidBmp(2, 1, 2, 3));
     writeFileBytes("teapot.bin", {0x4d, 0x4d, 0x06, 0x00, 0x00, 0x00});
@@ -64,7 +64,7 @@ TEST_F(UserFilesTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
     }
 }
 
-TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas) {
+TEST_F(UserFileLoadingTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas) {
     writeFileText("bad_head.dxf", "0\nENTITIES\n");
     writeFileBytes("fake.3ds", std::vector<std::uint8_t>(32, 7));
     writeFileText("notes.txt", "hello\n");
@@ -99,7 +99,7 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
 
 // A user who sees only standard error learns which file was meant and why, even when the
 // path was given relative to the working directory.
-TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
+TEST_F(UserFileLoadingTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
     std::filesystem::create_directory("folder.obj");
     std::filesystem::create_directory("folder");
     writeFileText("notes.txt", "hello\n");
@@ -124,7 +124,7 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
     }
 }
 
-TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
+TEST_F(UserFileLoadingTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
     std::filesystem::create_directory("my.models");
     writeFileText("my.models/cube.dxf", squareDxf());
     glDisable(GL_LIGHTING);
@@ -138,7 +138,7 @@ TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
 }
 
 // OBJ files go through the OBJ reader, and a model far too big for the slot is fitted into it.
-TEST_F(UserFilesTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
+TEST_F(UserFileLoadingTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
     writeFileText("big.obj", "v -100 -100 0\nv 100 -100 0\nv 0 100 0\nf 1 2 3\n");
 
     std::unique_ptr<UserModel> model = loadUserModel("big.obj");
@@ -148,7 +148,7 @@ TEST_F(UserFilesTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
     EXPECT_TRUE(platform.boxes.empty());
 }
 
-TEST_F(UserFilesTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) {
+TEST_F(UserFileLoadingTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) {
     writeFileText("cube.dxf", squareDxf());
     userFiles.model = "cube.dxf";
     modelIndex = userModelIndex;
@@ -179,7 +179,7 @@ TEST_F(UserFilesTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) 
     EXPECT_EQ(modelIndex, userModelIndex);
 }
 
-TEST_F(UserFilesTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
+TEST_F(UserFileLoadingTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
     build();
     EXPECT_EQ(scene->userModel, nullptr);
     inputState.keys[VK_BACK] = 1;
@@ -190,7 +190,7 @@ TEST_F(UserFilesTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
     EXPECT_EQ(modelIndex, 0);
 }
 
-TEST_F(UserFilesTest, AModelThatFailsAtStartShowsItsMessageAndTheDemoStartsAtTheRing) {
+TEST_F(UserFileLoadingTest, AModelThatFailsAtStartShowsItsMessageAndTheDemoStartsAtTheRing) {
     userFiles.model = "missing.dxf";
     modelIndex = userModelIndex;
 
@@ -210,7 +210,7 @@ GLint textureSide(GLuint texture) {
     return width;
 }
 
-TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
+TEST_F(UserFileLoadingTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
     userFiles.slide = "red.bmp";
 
@@ -221,7 +221,7 @@ TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGl
     EXPECT_TRUE(platform.boxes.empty());
 }
 
-TEST_F(UserFilesTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassStandsIn) {
+TEST_F(UserFileLoadingTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassStandsIn) {
     writeFileText("notes.txt", "hello\n");
     userFiles.slide = "notes.txt";
 
@@ -234,7 +234,7 @@ TEST_F(UserFilesTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassSta
 }
 
 // A folder is no image whatever its name: the cause says so rather than blaming its kind.
-TEST_F(UserFilesTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
+TEST_F(UserFileLoadingTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
     const std::string here = directory.path.string() + "/";
     for (const char* folder : {"slides", "slide.png"}) {
         std::filesystem::create_directory(folder);
@@ -248,7 +248,7 @@ TEST_F(UserFilesTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
 }
 
 // A dropped folder is of no kind; its line says it is a folder, not what it is not.
-TEST_F(UserFilesTest, AFolderOfNoKindIsToldAsAFolder) {
+TEST_F(UserFileLoadingTest, AFolderOfNoKindIsToldAsAFolder) {
     std::filesystem::create_directory("photos");
     ::testing::internal::CaptureStderr();
     showUnknownFileKind("photos");
@@ -257,7 +257,7 @@ TEST_F(UserFilesTest, AFolderOfNoKindIsToldAsAFolder) {
                   "/photos: is a directory)\n");
 }
 
-TEST_F(UserFilesTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
+TEST_F(UserFileLoadingTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
     writeFileText("cube.dxf", squareDxf());
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
     writeFileBytes("cut.bmp", std::vector<std::uint8_t>{'B', 'M', 0, 0});
