@@ -9,12 +9,12 @@
 void openDroppedFile(const std::string& path) {
     if (!currentScene) return;
     startLoadClock();
-    UserFileKind kind = userFileKind(path);
-    if (kind == UserFileKind::image) {
-        currentScene->openUserSlide(path);
-    } else if (kind == UserFileKind::unknown) {
-        showUnknownFileKind(path);
+    UserFile file = openUserFile(path);
+    if (isImageKind(file.kind)) {
+        currentScene->openUserSlide(file);
+    } else if (isModelKind(file.kind)) {
+        currentScene->openUserModel(file);
     } else {
-        currentScene->openUserModel(path);
+        showUnknownFileKind(file);
     }
 }

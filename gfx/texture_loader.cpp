@@ -170,6 +170,19 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
 
 using ImageReader = std::unique_ptr<TextureImage> (*)(const char* path, std::string* reason);
 
+ImageKind imageKindOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::bmp:
+            return ImageKind::bmp;
+        case FileKind::jpeg:
+            return ImageKind::jpeg;
+        case FileKind::png:
+            return ImageKind::png;
+        default:
+            return ImageKind::none;
+    }
+}
+
 ImageKind kindOfFile(const char* path) {
     ImageKind kind = kindBySignature(path);
     return kind == ImageKind::none ? kindByFileName(path) : kind;
@@ -368,10 +381,6 @@ int loadModelTexture(const char* name, GLuint* out) {
     return loadTexture(resolveTextureName(name).c_str(), out);
 }
 
-bool hasImageSignature(const std::string& path) {
-    return kindBySignature(path) != ImageKind::none;
-}
-
 bool hasImageExtension(const std::string& path) {
     return kindByFileName(path.c_str()) != ImageKind::none;
 }
@@ -386,6 +395,30 @@ int loadTextureFile(const char* path, GLuint* out) {
         return 0;
     }
     return loadWith(formatOf(kind).read, path, out, Shape::square);
+}
+
+int loadUserSlideTexture(const char* path, FileKind kind, const FileBytes& file, GLuint* out) {
+    // A file that is there but refused (a folder, a FIFO, one too large) says so, whatever its
+    // name; one that is not there is told as each kind's reader tells it.
+    if (file.failure != FileFailure::none && file.failure != FileFailure::notOpened) {
+        showImageLoadFailure(path, file.reason);
+        return 0;
+    }
+    ImageFormat format = formatOf(imageKindOf(kind));
+    if (!format.decode) {
+        showImageLoadFailure(path, "not a BMP, JPEG or PNG image");
+        return 0;
+    }
+    if (file.failure == FileFailure::notOpened) {
+        std::string reason = file.error == ENOENT ? "no such file" : file.reason;
+        if (kind == FileKind::jpeg) showJpegNotOpened(path, reason);
+        showImageLoadFailure(path, reason);
+        return 0;
+    }
+    std::string reason;
+    std::unique_ptr<TextureImage> image =
+        format.decode(file.bytes.data(), file.bytes.size(), &reason);
+    return buildMipmappedTexture(std::move(image), path, reason, out, Shape::square);
 }
 
 // The same file reading, decoding and upload as loadTextureFile; only the report differs.

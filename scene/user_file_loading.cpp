@@ -1,7 +1,7 @@
-// Telling the user's files apart, and loading them as the tenth model or as the slide. The
-// models themselves are read, and fitted into the model slot, by the models' own file reader;
-// this file adds what the scene needs of a user's file: its messages, and a load that never
-// fails the scene.
+// Reading a user's file once and loading it as the tenth model or as the slide. The models
+// themselves are read, and fitted into the model slot, by the models' own file reader, and the
+// slide by the image loader; this file adds what the scene needs of a user's file: its
+// messages, and a load that never fails the scene.
 #include "scene/user_file_loading.h"
 
 #include <algorithm>
@@ -10,32 +10,16 @@
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/model_file.h"
-#include "platform/bounded_file.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr std::size_t signatureBytes = 2;  // the 3DS primary chunk's id
+// A user's file is refused beyond the size of the largest model or image.
+constexpr std::uint64_t maxUserFileBytes = std::max(maxModelFileBytes, maxImageFileBytes);
 
 std::string fileName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The first bytes of the file; fewer (or none) when it is shorter or cannot be read.
-std::string firstBytes(const std::string& path) {
-    FileBytes start = readFileStart(path, signatureBytes, maxModelFileBytes);
-    return std::string(start.bytes.begin(), start.bytes.end());
-}
-
-bool startsWith(const std::string& bytes, const char* signature, std::size_t length) {
-    return bytes.size() >= length && bytes.compare(0, length, signature, length) == 0;
-}
-
-// Why the file cannot be read at all (it is missing, a folder, a FIFO or a device, too large
-// for any model or image), checked before its kind is told; empty when it can be read.
-std::string whyUnreadable(const std::string& path) {
-    return readFileStart(path, 0, std::max(maxModelFileBytes, maxImageFileBytes)).reason;
 }
 
 // The line on standard error names the file by its full path, as the readers' own lines do.
@@ -55,47 +39,24 @@ class LoadedModel : public UserModel {
     std::unique_ptr<ModelFile> file;
 };
 
-bool isModel(UserFileKind kind) {
-    return kind == UserFileKind::model3ds || kind == UserFileKind::modelDxf ||
-           kind == UserFileKind::modelObj;
-}
-
-// The 3DS reader reports a file without the 3DS signature but still yields an (empty) model;
-// as the tenth model such a file has failed.
-bool readerRefused(UserFileKind kind, const std::string& path) {
-    return kind == UserFileKind::model3ds && !startsWith(firstBytes(path), "\x4d\x4d", 2);
-}
-
 }  // namespace
 
-UserFileKind userFileKind(const std::string& path) {
-    if (hasImageSignature(path)) return UserFileKind::image;
-    // Images have their signatures; a model is known by its start, or else by its name.
-    if (std::optional<ModelKind> kind = modelKindOf(path)) {
-        switch (*kind) {
-            case ModelKind::model3ds:
-                return UserFileKind::model3ds;
-            case ModelKind::dxf:
-                return UserFileKind::modelDxf;
-            case ModelKind::obj:
-                return UserFileKind::modelObj;
-        }
-    }
-    return hasImageExtension(path) ? UserFileKind::image : UserFileKind::unknown;
+UserFile openUserFile(const std::string& path) {
+    UserFile file{path, readBoundedFile(path, maxUserFileBytes)};
+    const std::vector<std::uint8_t>& bytes = file.contents.bytes;
+    file.kind = fileKindOf(bytes.data(), bytes.size(), path);
+    return file;
 }
 
-std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
-    // A folder opens like a file on Linux, and each reader would then take it for an empty
-    // or cut-off model; it is refused first, with the plain cause, whatever its name, as is
-    // a file that is missing, no regular file or too large. The DXF reader says nothing of a
-    // missing file, so the cause is told here for all three readers.
-    if (std::string why = whyUnreadable(path); !why.empty()) {
-        showModelFailure(path, why);
+std::unique_ptr<UserModel> loadUserModel(const UserFile& file) {
+    // A folder, a file that is missing, no regular file or too large is refused first, with
+    // the plain cause, whatever its name.
+    if (!file.contents.read()) {
+        showModelFailure(file.path, file.contents.reason);
         return nullptr;
     }
-    UserFileKind kind = userFileKind(path);
-    if (!isModel(kind)) {
-        showModelFailure(path, "not a 3DS, DXF or OBJ file");
+    if (!isModelKind(file.kind)) {
+        showModelFailure(file.path, "not a 3DS, DXF or OBJ file");
         return nullptr;
     }
     // The readers raise loadFailed on their failures (and the DXF reader reads nothing while
@@ -105,29 +66,23 @@ std::unique_ptr<UserModel> loadUserModel(const std::string& path) {
     int failedBefore = loadFailed;
     loadFailed = 0;
     glPushAttrib(GL_ENABLE_BIT);
-    std::unique_ptr<ModelFile> file = loadModelFile(path);
+    std::unique_ptr<ModelFile> model = loadModelFile(file.kind, file.contents.bytes, file.path);
     glPopAttrib();
-    bool failed = !file || loadFailed != 0 || readerRefused(kind, path);
+    bool failed = !model || loadFailed != 0;
     loadFailed = failedBefore;
     if (failed) return nullptr;  // the reader has shown why
-    return std::make_unique<LoadedModel>(path, std::move(file));
+    return std::make_unique<LoadedModel>(file.path, std::move(model));
 }
 
-bool loadUserSlide(const std::string& path, GLuint& texture) {
-    // A missing file goes on to the image readers, which say so in their own words.
-    FileBytes probe = readFileStart(path, 0, maxImageFileBytes);
-    if (probe.failure != FileFailure::none && probe.failure != FileFailure::notOpened) {
-        showImageLoadFailure(path.c_str(), probe.reason);
-        return false;
-    }
-    return loadTextureFile(path.c_str(), &texture) == 1;
+bool loadUserSlide(const UserFile& file, GLuint& texture) {
+    return loadUserSlideTexture(file.path.c_str(), file.kind, file.contents, &texture) == 1;
 }
 
-void showUnknownFileKind(const std::string& path) {
-    std::string text = "Unable to load the file: " + path;
-    std::string why = whyUnreadable(path);
-    std::string cause =
-        why.empty() ? "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image" : why;
+void showUnknownFileKind(const UserFile& file) {
+    std::string text = "Unable to load the file: " + file.path;
+    std::string cause = file.contents.read()
+                            ? "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image"
+                            : file.contents.reason;
     showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
-                fileDetail(path.c_str(), cause));
+                fileDetail(file.path.c_str(), cause));
 }

@@ -1,5 +1,6 @@
-// The user's own files: what kind a file is (an image or one of the model formats), and
-// loading a model or a slide from any path, with a message for every file that cannot be used.
+// The user's own files: each read once, through the bounded read, its kind told from its
+// first bytes and then its name, and loaded as the model or the slide its kind says, with a
+// message for every file that cannot be used.
 #pragma once
 
 #include <GL/gl.h>
@@ -7,12 +8,21 @@
 #include <memory>
 #include <string>
 
-enum class UserFileKind { image, model3ds, modelDxf, modelObj, unknown };
+#include "core/file_kind.h"
+#include "platform/bounded_file.h"
 
-// By the file's first bytes (the BMP, JPEG and PNG signatures, then a 3DS chunk, a DXF group
-// code or an OBJ statement, as the models' file reader tells them), otherwise by the extension
-// of its name (any case).
-UserFileKind userFileKind(const std::string& path);
+// A user's file as read: its bytes, or why it could not be read, and its kind. A file that
+// cannot be read has the kind its name says, so that its message is the model's or the
+// image's.
+struct UserFile {
+    std::string path;
+    FileBytes contents;
+    FileKind kind = FileKind::none;
+};
+
+// Reads the whole file once (at most the size of the largest model or image) and tells its
+// kind.
+UserFile openUserFile(const std::string& path);
 
 // A model of any format, as the scene draws it: in the three drawing modes.
 class UserModel {
@@ -27,13 +37,13 @@ class UserModel {
     const std::string caption;  // the entry's name in the model list: the file's name
 };
 
-// Loads the file as the model its kind says, with the GL context current. None when it cannot
-// be loaded: the message (the loader's own, or one naming the path and the cause) was shown.
-// loadFailed is as before the call either way, and so is every GL enable the loader touched.
-std::unique_ptr<UserModel> loadUserModel(const std::string& path);
+// Loads the file as the model its kind says, from its bytes, with the GL context current. None when
+// it cannot be loaded: the message (the loader's own, or one naming the path and the cause) was
+// shown. loadFailed is as before the call either way, and so is every GL enable the loader touched.
+std::unique_ptr<UserModel> loadUserModel(const UserFile& file);
 
 // Loads the image as a texture; false after its message when it cannot be loaded.
-bool loadUserSlide(const std::string& path, GLuint& texture);
+bool loadUserSlide(const UserFile& file, GLuint& texture);
 
 // The box for a file that is neither a model nor an image the program reads.
-void showUnknownFileKind(const std::string& path);
+void showUnknownFileKind(const UserFile& file);

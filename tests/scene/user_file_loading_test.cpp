@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,21 +48,39 @@ TEST_F(UserFileLoadingTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
     writeFileText("drawing.txt", "0\nSECTION\n");
     writeFileText("mesh.txt", "# a cube\nv 0 0 0\n");
     writeFileText("notes.txt", "hello\n");
+    std::filesystem::create_directory("folder.obj");
+    std::filesystem::create_directory("photos");
+    ASSERT_EQ(mkfifo("pipe.png", 0600), 0);
     struct Case {
         const char* path;
-        UserFileKind kind;
+        FileKind kind;
+        FileFailure failure;
     };
     const std::vector<Case> cases = {
-        {"photo.dxf", UserFileKind::image},      {"picture.3ds", UserFileKind::image},
-        {"teapot.bin", UserFileKind::model3ds},  {"cube.DXF", UserFileKind::modelDxf},
-        {"drawing.txt", UserFileKind::modelDxf}, {"mesh.txt", UserFileKind::modelObj},
-        {"notes.txt", UserFileKind::unknown},    {"gone.JPEG", UserFileKind::image},
-        {"gone.Bmp", UserFileKind::image},       {"gone.3DS", UserFileKind::model3ds},
-        {"gone.obj", UserFileKind::modelObj},    {"my.models/gone", UserFileKind::unknown},
+        {"photo.dxf", FileKind::jpeg, FileFailure::none},
+        {"picture.3ds", FileKind::bmp, FileFailure::none},
+        {"teapot.bin", FileKind::model3ds, FileFailure::none},
+        {"cube.DXF", FileKind::dxf, FileFailure::none},
+        {"drawing.txt", FileKind::dxf, FileFailure::none},
+        {"mesh.txt", FileKind::obj, FileFailure::none},
+        {"notes.txt", FileKind::none, FileFailure::none},
+        // A file that cannot be read has the kind its name says, for its message.
+        {"gone.JPEG", FileKind::jpeg, FileFailure::notOpened},
+        {"gone.Bmp", FileKind::bmp, FileFailure::notOpened},
+        {"gone.3DS", FileKind::model3ds, FileFailure::notOpened},
+        {"gone.obj", FileKind::obj, FileFailure::notOpened},
+        {"my.models/gone", FileKind::none, FileFailure::notOpened},
+        {"folder.obj", FileKind::obj, FileFailure::directory},
+        {"photos", FileKind::none, FileFailure::directory},
+        {"pipe.png", FileKind::png, FileFailure::notRegular},
+        {"/dev/zero", FileKind::none, FileFailure::notRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(userFileKind(c.path), c.kind);
+        UserFile file = openUserFile(c.path);
+        EXPECT_EQ(file.path, c.path);
+        EXPECT_EQ(file.kind, c.kind);
+        EXPECT_EQ(file.contents.failure, c.failure);
     }
 }
 
@@ -87,13 +107,13 @@ TEST_F(UserFileLoadingTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         platform.boxes.clear();
-        EXPECT_EQ(loadUserModel(c.path), nullptr);
+        EXPECT_EQ(loadUserModel(openUserFile(c.path)), nullptr);
         EXPECT_EQ(loadFailed, 0);
         ASSERT_EQ(platform.boxes.size(), 1u);
         EXPECT_EQ(platform.boxes[0].text, c.text);
     }
     loadFailed = 1;
-    EXPECT_EQ(loadUserModel("missing.dxf"), nullptr);
+    EXPECT_EQ(loadUserModel(openUserFile("missing.dxf")), nullptr);
     EXPECT_EQ(loadFailed, 1);
 }
 
@@ -119,7 +139,7 @@ TEST_F(UserFileLoadingTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardEr
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(loadUserModel(c.path), nullptr);
+        EXPECT_EQ(loadUserModel(openUserFile(c.path)), nullptr);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumevra: Error: " + c.line + "\n");
     }
 }
@@ -129,7 +149,7 @@ TEST_F(UserFileLoadingTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlo
     writeFileText("my.models/cube.dxf", squareDxf());
     glDisable(GL_LIGHTING);
 
-    std::unique_ptr<UserModel> model = loadUserModel("my.models/cube.dxf");
+    std::unique_ptr<UserModel> model = loadUserModel(openUserFile("my.models/cube.dxf"));
 
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->caption, "cube.dxf");
@@ -141,7 +161,7 @@ TEST_F(UserFileLoadingTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlo
 TEST_F(UserFileLoadingTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
     writeFileText("big.obj", "v -100 -100 0\nv 100 -100 0\nv 0 100 0\nf 1 2 3\n");
 
-    std::unique_ptr<UserModel> model = loadUserModel("big.obj");
+    std::unique_ptr<UserModel> model = loadUserModel(openUserFile("big.obj"));
 
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->caption, "big.obj");
@@ -240,7 +260,7 @@ TEST_F(UserFileLoadingTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
         std::filesystem::create_directory(folder);
         GLuint texture = 0;
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadUserSlide(folder, texture));
+        EXPECT_FALSE(loadUserSlide(openUserFile(folder), texture));
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(texture, 0u);
         EXPECT_NE(said.find("(" + here + folder + ": is a directory)"), std::string::npos) << said;
@@ -251,7 +271,7 @@ TEST_F(UserFileLoadingTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
 TEST_F(UserFileLoadingTest, AFolderOfNoKindIsToldAsAFolder) {
     std::filesystem::create_directory("photos");
     ::testing::internal::CaptureStderr();
-    showUnknownFileKind("photos");
+    showUnknownFileKind(openUserFile("photos"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "lumevra: Error: Unable to load the file: photos (" + directory.path.string() +
                   "/photos: is a directory)\n");
@@ -262,14 +282,14 @@ TEST_F(UserFileLoadingTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
     writeFileBytes("cut.bmp", std::vector<std::uint8_t>{'B', 'M', 0, 0});
     build();
-    ASSERT_TRUE(scene->openUserModel("cube.dxf"));
-    ASSERT_TRUE(scene->openUserSlide("red.bmp"));
+    ASSERT_TRUE(scene->openUserModel(openUserFile("cube.dxf")));
+    ASSERT_TRUE(scene->openUserSlide(openUserFile("red.bmp")));
     const UserModel* model = scene->userModel.get();
     GLuint slide = scene->glassTexture;
     modelIndex = 3;
 
-    EXPECT_FALSE(scene->openUserModel("missing.dxf"));
-    EXPECT_FALSE(scene->openUserSlide("cut.bmp"));
+    EXPECT_FALSE(scene->openUserModel(openUserFile("missing.dxf")));
+    EXPECT_FALSE(scene->openUserSlide(openUserFile("cut.bmp")));
 
     EXPECT_EQ(scene->userModel.get(), model);
     EXPECT_EQ(scene->glassTexture, slide);
