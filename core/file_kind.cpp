@@ -87,7 +87,9 @@ FileKind kindByName(const std::string& name) {
 }  // namespace
 
 FileKind fileKindOf(const std::uint8_t* start, std::size_t size, const std::string& name) {
-    std::string head(reinterpret_cast<const char*>(start), std::min(size, fileKindStartBytes));
+    std::string head;
+    if (size > 0)
+        head.assign(reinterpret_cast<const char*>(start), std::min(size, fileKindStartBytes));
     FileKind kind = kindBySignature(head);
     if (kind == FileKind::none) kind = kindByFirstLine(head);
     return kind == FileKind::none ? kindByName(name) : kind;

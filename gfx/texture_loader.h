@@ -41,15 +41,15 @@ int loadTexture(const char* name, GLuint* out);
 int loadSlideTexture(const char* name, GLuint* out);
 // The same for a texture a model file names: the name goes through resolveTextureName first.
 int loadModelTexture(const char* name, GLuint* out);
-// The same for the user's slide, a file anywhere named by its path: by its signature, then by
-// the extension of its file name; a file that is no image shows the load-failure box.
-int loadTextureFile(const char* path, GLuint* out);
-// The same for a slide the program found itself, such as one of the slide folder: it shows
-// nothing, and on 0 reason says why, for the caller to report as it sees fit.
-int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason);
-// The same for the user's slide, whose file was read once, and its kind told, by the caller:
-// the bytes go to the decoder of that kind. Every failure is told as loadTextureFile tells it.
+// The same for the user's slide, a file anywhere, read once and its kind told (fileKindOf) by
+// the caller: the bytes go to the decoder of that kind. A file that is no image, or that could
+// not be read, shows the load-failure box (after the JPEG reader's own box for a .jpg that is
+// not there).
 int loadUserSlideTexture(const char* path, FileKind kind, const FileBytes& file, GLuint* out);
+// The same for a slide the program found itself, such as one of the slide folder, by its path
+// and of the kind fileKindOf tells: it shows nothing, and on 0 reason says why, for the caller
+// to report as it sees fit.
+int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason);
 // Whether the file's name ends in bmp, jpg, jpeg or png (any case).
 bool hasImageExtension(const std::string& path);
 

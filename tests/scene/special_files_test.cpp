@@ -78,7 +78,6 @@ TEST_F(SpecialFiles, EveryPathTakingEntryPointRefusesThemAtOnce) {
         EXPECT_FALSE(loadUserSlide(file, slide));
         EXPECT_EQ(slide, 0u);
         GLuint texture = 0;
-        EXPECT_EQ(loadTextureFile(path.c_str(), &texture), 0);
         EXPECT_EQ(loadTexture(name.c_str(), &texture), 0);
         EXPECT_EQ(loadModelTexture(name.c_str(), &texture), 0);
         EXPECT_EQ(texture, 0u);
