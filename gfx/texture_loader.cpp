@@ -32,6 +32,9 @@ constexpr std::size_t longestName = 272 - 5 - 1;
 constexpr std::size_t dotSearchChars = 257;
 constexpr std::size_t extensionChars = 5;
 
+// The cause told for a file that is none of the three images, by its start or its name.
+constexpr const char* notAnImage = "not a BMP, JPEG or PNG image";
+
 // The lower-cased text after the first dot among the name's first 257 characters, cut to 5
 // characters; empty without such a dot.
 void findExtension(const char* name, std::size_t nameLength, char (&extension)[8]) {
@@ -360,7 +363,7 @@ int loadUserSlideTexture(const char* path, FileKind kind, const FileBytes& file,
     }
     ImageFormat format = formatOf(kind);
     if (!format.decode) {
-        showImageLoadFailure(path, "not a BMP, JPEG or PNG image");
+        showImageLoadFailure(path, notAnImage);
         return 0;
     }
     if (file.failure == FileFailure::notOpened) {
@@ -380,7 +383,7 @@ int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason) {
     if (!path) return 0;
     FileKind kind = kindOfFile(path);
     if (!isImageKind(kind)) {
-        reason = "not a BMP, JPEG or PNG image";
+        reason = notAnImage;
         return 0;
     }
     std::unique_ptr<TextureImage> image = decodeImageFile(path, formatOf(kind).decode, &reason);
@@ -413,7 +416,7 @@ int ModelTextureSearch::load(const char* name, GLuint* out) {
         return 0;
     }
     FileKind kind = kindOfFile(path);
-    std::string reason = "not a BMP, JPEG or PNG image";
+    std::string reason = notAnImage;
     std::unique_ptr<TextureImage> image;
     if (isImageKind(kind)) image = decodeImageFile(path.c_str(), formatOf(kind).decode, &reason);
     if (!image) {
