@@ -3,18 +3,18 @@
 
 #include "app/load_answering.h"
 #include "app/scene_hosting.h"
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 
 // Drops only arrive while the window, and so the scene with its current context, exists.
 void openDroppedFile(const std::string& path) {
     if (!currentScene) return;
     startLoadClock();
-    UserFileKind kind = userFileKind(path);
-    if (kind == UserFileKind::image) {
-        currentScene->openUserSlide(path);
-    } else if (kind == UserFileKind::unknown) {
-        showUnknownFileKind(path);
+    UserFile file = openUserFile(path);
+    if (isImageKind(file.kind)) {
+        currentScene->openUserSlide(file);
+    } else if (isModelKind(file.kind)) {
+        currentScene->openUserModel(file);
     } else {
-        currentScene->openUserModel(path);
+        showUnknownFileKind(file);
     }
 }

@@ -9,7 +9,7 @@
 #include "app/file_locations.h"
 #include "app/main_loop.h"
 #include "core/data_folder.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "platform/platform.h"
 #include "platform/process_paths.h"
 #include "platform/process_signals.h"

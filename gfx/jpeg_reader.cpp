@@ -130,14 +130,17 @@ std::unique_ptr<TextureImage> decodeJpeg(const std::uint8_t* data, std::size_t s
     return nullptr;
 }
 
+void showJpegNotOpened(const char* path, const std::string& reason) {
+    showMessage("Unable to load JPG File!", "Error", MessageIcon::none, MessageOwner::mainWindow,
+                imageFailureDetail(path, reason));
+}
+
 std::unique_ptr<TextureImage> readJpegImage(const char* path, std::string* reason) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     FileRead read = readImageFile(path, bytes, why);
     std::unique_ptr<TextureImage> image;
-    if (read == FileRead::notOpened)
-        showMessage("Unable to load JPG File!", "Error", MessageIcon::none,
-                    MessageOwner::mainWindow, imageFailureDetail(path, why));
+    if (read == FileRead::notOpened) showJpegNotOpened(path, why);
     // A directory, a FIFO or a device opens but is refused: an unreadable image, not a missing
     // one, so only the caller's load-failure box follows.
     else if (read == FileRead::done)

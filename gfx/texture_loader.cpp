@@ -32,6 +32,9 @@ constexpr std::size_t longestName = 272 - 5 - 1;
 constexpr std::size_t dotSearchChars = 257;
 constexpr std::size_t extensionChars = 5;
 
+// The cause told for a file that is none of the three images, by its start or its name.
+constexpr const char* notAnImage = "not a BMP, JPEG or PNG image";
+
 // The lower-cased text after the first dot among the name's first 257 characters, cut to 5
 // characters; empty without such a dot.
 void findExtension(const char* name, std::size_t nameLength, char (&extension)[8]) {
@@ -103,38 +106,20 @@ void shrinkForSquare(TextureImage& image) {
     scaleImage(image, width, height);
 }
 
-enum class ImageKind { none, bmp, jpeg, png };
-
-ImageKind kindByExtension(const char (&extension)[8]) {
-    if (std::strcmp(extension, "bmp") == 0) return ImageKind::bmp;
+// The kind a data file's extension names; only the three image kinds count.
+FileKind kindByExtension(const char (&extension)[8]) {
+    if (std::strcmp(extension, "bmp") == 0) return FileKind::bmp;
     if (std::strcmp(extension, "jpg") == 0 || std::strcmp(extension, "jpeg") == 0)
-        return ImageKind::jpeg;
-    if (std::strcmp(extension, "png") == 0) return ImageKind::png;
-    return ImageKind::none;
+        return FileKind::jpeg;
+    if (std::strcmp(extension, "png") == 0) return FileKind::png;
+    return FileKind::none;
 }
 
-// The kind the file's first bytes announce; none when it cannot be read or announces none of
-// the three (a BMP without its file header has no signature and goes by its extension).
-ImageKind kindBySignature(const std::string& path) {
-    FileBytes start = readFileStart(path, 8, maxImageFileBytes);
-    const std::vector<std::uint8_t>& head = start.bytes;
-    std::size_t got = head.size();
-    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got == 8 && std::memcmp(head.data(), pngSignature, 8) == 0) return ImageKind::png;
-    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ImageKind::jpeg;
-    if (got >= 2 && head[0] == 'B' && head[1] == 'M') return ImageKind::bmp;
-    return ImageKind::none;
-}
-
-// A user's file may sit in a folder with dots in its name and have dots in its own name, so
-// its extension is what follows the last dot of its last path component.
-ImageKind kindByFileName(const char* path) {
-    const char* name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    const char* dot = std::strrchr(name, '.');
-    char extension[8];
-    findExtension(dot ? dot : "", dot ? std::strlen(dot) : 0, extension);
-    return kindByExtension(extension);
+// The kind the file's first bytes, and then its name, tell; a file that cannot be read goes by
+// its name, and its reader then says why it cannot be read.
+FileKind kindOfFile(const std::string& path) {
+    FileBytes start = readFileStart(path, fileKindStartBytes, maxImageFileBytes);
+    return fileKindOf(start.bytes.data(), start.bytes.size(), path);
 }
 
 enum class Shape { asStored, square };
@@ -168,11 +153,6 @@ int buildMipmappedTexture(std::unique_ptr<TextureImage> image, const char* path,
 
 using ImageReader = std::unique_ptr<TextureImage> (*)(const char* path, std::string* reason);
 
-ImageKind kindOfFile(const char* path) {
-    ImageKind kind = kindBySignature(path);
-    return kind == ImageKind::none ? kindByFileName(path) : kind;
-}
-
 // Each kind's reader and its decoder alone, without the reader's messages (the JPEG reader
 // reports a file it cannot open).
 struct ImageFormat {
@@ -180,18 +160,18 @@ struct ImageFormat {
     ImageDecoder decode = nullptr;
 };
 
-ImageFormat formatOf(ImageKind kind) {
+// Neither for a kind that is no image.
+ImageFormat formatOf(FileKind kind) {
     switch (kind) {
-        case ImageKind::bmp:
+        case FileKind::bmp:
             return {readBmpImage, decodeBmp};
-        case ImageKind::jpeg:
+        case FileKind::jpeg:
             return {readJpegImage, decodeJpeg};
-        case ImageKind::png:
+        case FileKind::png:
             return {readPngImage, decodePng};
-        case ImageKind::none:
-            break;
+        default:
+            return {};
     }
-    return {};
 }
 
 int loadWith(ImageReader read, const char* path, GLuint* out, Shape shape) {
@@ -213,11 +193,11 @@ int loadNamed(const char* name, GLuint* out, Shape shape) {
     while (lastPart > name && lastPart[-1] != '/' && lastPart[-1] != '\\') --lastPart;
     char extension[8];
     findExtension(lastPart, nameLength - static_cast<std::size_t>(lastPart - name), extension);
-    ImageKind kind = kindByExtension(extension);
-    if (kind == ImageKind::none) return 0;
+    FileKind kind = kindByExtension(extension);
+    if (kind == FileKind::none) return 0;
     std::string path = dataPath(name);
-    ImageKind announced = kindBySignature(path);
-    if (announced != ImageKind::none) kind = announced;
+    FileKind announced = kindOfFile(path);
+    if (isImageKind(announced)) kind = announced;
 
     return loadWith(formatOf(kind).read, path.c_str(), out, shape);
 }
@@ -366,32 +346,42 @@ int loadModelTexture(const char* name, GLuint* out) {
     return loadTexture(resolveTextureName(name).c_str(), out);
 }
 
-bool hasImageSignature(const std::string& path) {
-    return kindBySignature(path) != ImageKind::none;
-}
-
 bool hasImageExtension(const std::string& path) {
-    return kindByFileName(path.c_str()) != ImageKind::none;
+    return isImageKind(fileKindOf(nullptr, 0, path));
 }
 
 // The user asked for this very file, so one that is no image is not passed over in silence.
 // It is the slide, so it gets the slide's shape.
-int loadTextureFile(const char* path, GLuint* out) {
-    if (!path) return 0;
-    ImageKind kind = kindOfFile(path);
-    if (kind == ImageKind::none) {
-        showImageLoadFailure(path, "not a BMP, JPEG or PNG image");
+int loadUserSlideTexture(const char* path, FileKind kind, const FileBytes& file, GLuint* out) {
+    // A file that is there but refused (a folder, a FIFO, one too large) says so, whatever its
+    // name; one that is not there is told as each kind's reader tells it.
+    if (file.failure != FileFailure::none && file.failure != FileFailure::notOpened) {
+        showImageLoadFailure(path, file.reason);
         return 0;
     }
-    return loadWith(formatOf(kind).read, path, out, Shape::square);
+    ImageFormat format = formatOf(kind);
+    if (!format.decode) {
+        showImageLoadFailure(path, notAnImage);
+        return 0;
+    }
+    if (file.failure == FileFailure::notOpened) {
+        std::string reason = file.error == ENOENT ? "no such file" : file.reason;
+        if (kind == FileKind::jpeg) showJpegNotOpened(path, reason);
+        showImageLoadFailure(path, reason);
+        return 0;
+    }
+    std::string reason;
+    std::unique_ptr<TextureImage> image =
+        format.decode(file.bytes.data(), file.bytes.size(), &reason);
+    return buildMipmappedTexture(std::move(image), path, reason, out, Shape::square);
 }
 
-// The same file reading, decoding and upload as loadTextureFile; only the report differs.
+// The same decoding and upload as loadUserSlideTexture; only the report differs.
 int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason) {
     if (!path) return 0;
-    ImageKind kind = kindOfFile(path);
-    if (kind == ImageKind::none) {
-        reason = "not a BMP, JPEG or PNG image";
+    FileKind kind = kindOfFile(path);
+    if (!isImageKind(kind)) {
+        reason = notAnImage;
         return 0;
     }
     std::unique_ptr<TextureImage> image = decodeImageFile(path, formatOf(kind).decode, &reason);
@@ -423,11 +413,10 @@ int ModelTextureSearch::load(const char* name, GLuint* out) {
                        ") nor in the data folder (" + shownFolder(dataFolder()) + ")");
         return 0;
     }
-    ImageKind kind = kindOfFile(path.c_str());
-    std::string reason = "not a BMP, JPEG or PNG image";
+    FileKind kind = kindOfFile(path);
+    std::string reason = notAnImage;
     std::unique_ptr<TextureImage> image;
-    if (kind != ImageKind::none)
-        image = decodeImageFile(path.c_str(), formatOf(kind).decode, &reason);
+    if (isImageKind(kind)) image = decodeImageFile(path.c_str(), formatOf(kind).decode, &reason);
     if (!image) {
         tell(name, shownFolder(path) + ": " + reason);
         return 0;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/file_kind.h"
+#include "platform/bounded_file.h"
+
 // Whether the GL offers edge clamping; scene start-up sets it before the first texture.
 extern bool edgeClampSupported;
 
@@ -38,15 +41,16 @@ int loadTexture(const char* name, GLuint* out);
 int loadSlideTexture(const char* name, GLuint* out);
 // The same for a texture a model file names: the name goes through resolveTextureName first.
 int loadModelTexture(const char* name, GLuint* out);
-// The same for the user's slide, a file anywhere named by its path: by its signature, then by
-// the extension of its file name; a file that is no image shows the load-failure box.
-int loadTextureFile(const char* path, GLuint* out);
-// The same for a slide the program found itself, such as one of the slide folder: it shows
-// nothing, and on 0 reason says why, for the caller to report as it sees fit.
+// The same for the user's slide, a file anywhere, read once and its kind told (fileKindOf) by
+// the caller: the bytes go to the decoder of that kind. A file that is no image, or that could
+// not be read, shows the load-failure box (after the JPEG reader's own box for a .jpg that is
+// not there).
+int loadUserSlideTexture(const char* path, FileKind kind, const FileBytes& file, GLuint* out);
+// The same for a slide the program found itself, such as one of the slide folder, by its path
+// and of the kind fileKindOf tells: it shows nothing, and on 0 reason says why, for the caller
+// to report as it sees fit.
 int loadQuietSlideFile(const char* path, GLuint* out, std::string& reason);
-// What loadTextureFile goes by: a BMP, JPEG or PNG signature at the file's start, or else the
-// extension of the file's name (bmp, jpg, jpeg or png, any case).
-bool hasImageSignature(const std::string& path);
+// Whether the file's name ends in bmp, jpg, jpeg or png (any case).
 bool hasImageExtension(const std::string& path);
 
 // A texture name as a model written on another system gives it, turned into a name of a file in
@@ -80,6 +84,8 @@ class ModelTextureSearch {
 std::unique_ptr<TextureImage> readJpegImage(const char* path, std::string* reason = nullptr);
 std::unique_ptr<TextureImage> readBmpImage(const char* path, std::string* reason = nullptr);
 std::unique_ptr<TextureImage> readPngImage(const char* path, std::string* reason = nullptr);
+// The JPEG reader's own box for a file it cannot open.
+void showJpegNotOpened(const char* path, const std::string& reason);
 
 // Reads a whole image file through the bounded read. notOpened: no such file (or no
 // permission); unreadable: it opened but is a folder, no regular file or too large, or a read

@@ -124,32 +124,38 @@ void appendFace(DxfLayer& layer, const DxfFace& face) {
 }  // namespace
 
 DxfModel::DxfModel(const char* path) : fullPath(fullPathOf(path)) {
-    read(path);
+    // The file comes whole through the bounded read (a folder, a FIFO or a file too large is
+    // refused there, as a file that cannot be opened).
+    FileBytes contents = readBoundedFile(path, maxModelFileBytes);
+    if (!contents.read()) {
+        reportUnopened(contents.reason);
+        return;
+    }
+    fileBytes = std::move(contents.bytes);
+    read(fileBytes);
 }
 
-DxfModel::DxfModel(const char* path, ModelTextureSearch& search)
+DxfModel::DxfModel(const std::vector<std::uint8_t>& bytes, const char* path,
+                   ModelTextureSearch& search)
     : ownColours(true), userTextures(&search), fullPath(fullPathOf(path)) {
-    read(path);
+    read(bytes);
     userTextures = nullptr;
 }
 
-void DxfModel::read(const char* path) {
-    // The file is read as bytes; readLimited turns a carriage return before a line feed into
-    // the line end, as reading in text mode does on Windows, so files with either kind of
-    // line end read alike.
-    // The file comes whole through the bounded read (a folder, a FIFO or a file too large is
-    // refused there, as a file that cannot be opened) and is read from memory as a stream.
-    FileBytes contents = readBoundedFile(path, maxModelFileBytes);
-    if (contents.read()) {
-        fileBytes = std::move(contents.bytes);
-        file = openByteStream(fileBytes);
-    }
+// No box for a file that is not there, only the line on standard error.
+void DxfModel::reportUnopened(const std::string& reason) {
+    reportFailure(fullPath.c_str(), "cannot open the file: " + reason);
+    loadFailed = 1;
+}
+
+void DxfModel::read(const std::vector<std::uint8_t>& bytes) {
+    // The bytes are read as a stream; readLimited turns a carriage return before a line feed
+    // into the line end, as reading in text mode does on Windows, so files with either kind
+    // of line end read alike. The stream is closed before reading returns, so the bytes need
+    // only outlive the reading.
+    file = openByteStream(bytes);
     if (!file) {
-        // No box for a file that is not there, only the line on standard error.
-        reportFailure(
-            fullPath.c_str(),
-            "cannot open the file: " + (contents.read() ? std::strerror(errno) : contents.reason));
-        loadFailed = 1;
+        reportUnopened(std::strerror(errno));
         return;
     }
     if (!readGroupCode() || !readLine()) return;

@@ -67,7 +67,10 @@ class DxfModel {
     // A model the user brings: the colours of its entities and of its layer table are read,
     // its name_ext layers' textures are looked for by `userTextures`, and it is drawn in its
     // own colours with the projected image on every layer.
-    DxfModel(const char* path, ModelTextureSearch& userTextures);
+    // The user's model comes as the bytes of its file, read once by the caller; `path` is the
+    // name the messages show and where its textures are looked for first.
+    DxfModel(const std::vector<std::uint8_t>& bytes, const char* path,
+             ModelTextureSearch& userTextures);
     ~DxfModel();
     DxfModel(const DxfModel&) = delete;
     DxfModel& operator=(const DxfModel&) = delete;
@@ -89,7 +92,8 @@ class DxfModel {
         int colourNumber = dxfColourByLayer;     // the POLYLINE's code 62
     };
 
-    void read(const char* path);
+    void read(const std::vector<std::uint8_t>& bytes);
+    void reportUnopened(const std::string& reason);
     void readLayerEntry();
     void findFaceColours();
     bool readColourNumber(int& number);
@@ -146,8 +150,8 @@ class DxfModel {
     std::uint32_t blocksPlaced = 0;
     bool placementsCut = false;                    // a bound on inserting blocks was reached
     std::string fullPath;                          // for the lines on standard error
-    std::vector<std::uint8_t> fileBytes;           // the whole file, only while it is read
-    std::FILE* file = nullptr;                     // a stream over fileBytes
+    std::vector<std::uint8_t> fileBytes;           // a shipped file, only while it is read
+    std::FILE* file = nullptr;                     // a stream over the bytes being read
     static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
     std::vector<char> buffer;                      // only while the file is open
     size_t bufferAt = 0;                           // the next byte to read

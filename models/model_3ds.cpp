@@ -14,14 +14,15 @@ Model3ds::Model3ds(const char* path) {
     finishConstruction();
 }
 
-Model3ds::Model3ds(const char* path, ModelTextureSearch& userTextures) : ownColours(true) {
-    reader.importFile(*this, path);
-    finishConstruction(&userTextures);
-}
-
 Model3ds::Model3ds(ByteSource3ds& source, const char* path) {
     reader.importFrom(*this, source, path);
     finishConstruction();
+}
+
+Model3ds::Model3ds(ByteSource3ds& source, const char* path, ModelTextureSearch& userTextures)
+    : ownColours(true) {
+    reader.importFrom(*this, source, path);
+    finishConstruction(&userTextures);
 }
 
 // Frees every object's arrays, then both lists. The material textures are left to the GL

@@ -52,11 +52,12 @@ class Model3ds {
     // lighting and colour material. The GL context must be current. Always yields a model: a
     // file that cannot be read leaves it empty; a texture that fails to load sets loadFailed.
     explicit Model3ds(const char* path);
-    // A model the user brings: drawn in its own colours, its textures looked for by
-    // `userTextures`, and a texture that does not load never sets loadFailed.
-    Model3ds(const char* path, ModelTextureSearch& userTextures);
     // The same from bytes in memory; `path` is the name the messages show.
     Model3ds(ByteSource3ds& source, const char* path);
+    // A model the user brings, from the bytes of its file: drawn in its own colours, its
+    // textures looked for by `userTextures`, and a texture that does not load never sets
+    // loadFailed.
+    Model3ds(ByteSource3ds& source, const char* path, ModelTextureSearch& userTextures);
     ~Model3ds();
     Model3ds(const Model3ds&) = delete;
     Model3ds& operator=(const Model3ds&) = delete;

@@ -1,23 +1,18 @@
-// A model of any of the three kinds (3DS, DXF, OBJ) read from a path the user gives, filling
-// the model slot: what the scene shows for a file from the command line or a drop.
+// A model of any of the three kinds (3DS, DXF, OBJ) read from the bytes of a file the user
+// gives, filling the model slot: what the scene shows for a file from the command line or a
+// drop.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "core/file_kind.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
 #include "models/obj_model.h"
-
-// In the order of ModelFile::Model's alternatives.
-enum class ModelKind { model3ds, dxf, obj };
-
-// The kind of the file's contents: a 3DS primary chunk, a DXF group-code line or an OBJ
-// statement at its start; when its start says neither, its extension (.3ds, .dxf, .obj, any
-// case). None when both fail or the file cannot be read.
-std::optional<ModelKind> modelKindOf(const std::string& path);
 
 class ModelFile {
   public:
@@ -27,16 +22,19 @@ class ModelFile {
     explicit ModelFile(Model loaded) : model(std::move(loaded)) {}
 
     void draw(int mode) const;
-    ModelKind kind() const { return static_cast<ModelKind>(model.index()); }
+    FileKind kind() const;
     bool empty() const;  // holds no face to draw
 
     Model model;
 };
 
-// Reads the file with the reader its kind calls for and makes the model fill the slot; the GL
-// context must be current. Null, after a message box (whose detail on standard error gives
-// the full path and the cause), when the file cannot be opened or is of no kind known here.
-// Otherwise the model as its reader left it: the readers' own messages have been shown, and
-// loadFailed is raised as each raises it (a DXF file that does not read to its end, a 3DS
-// material texture that does not load).
-std::unique_ptr<ModelFile> loadModelFile(const std::string& path);
+// Reads the file's bytes (read once, and found to be of this model kind, by the caller) with
+// the reader the kind names, and makes the model fill the slot; the GL context must be current.
+// `path` is the name the messages show, and where the model's textures and material
+// libraries are looked for first. Null when the kind is no model kind, or when the 3DS reader
+// finds no 3DS primary chunk at the start (it has shown why). Otherwise the model as its
+// reader left it: the readers' own messages have been shown, and loadFailed is raised as each
+// raises it (a DXF file that does not read to its end, a 3DS material texture that does not
+// load).
+std::unique_ptr<ModelFile> loadModelFile(FileKind kind, const std::vector<std::uint8_t>& bytes,
+                                         const std::string& path);

@@ -382,9 +382,9 @@ ObjModel::ObjModel(const char* path) {
     readFile(path);
 }
 
-ObjModel::ObjModel(const char* path, ModelTextureSearch& search)
+ObjModel::ObjModel(const std::string& text, const char* path, ModelTextureSearch& search)
     : ownColours(true), userTextures(&search) {
-    readFile(path);
+    readBeside(text, path);
     userTextures = nullptr;
 }
 
@@ -398,11 +398,16 @@ void ObjModel::readFile(const char* path) {
         showFileMessage("Unable to load the OBJ file: %s!", path, file.reason);
         return;
     }
+    std::string text(file.bytes.begin(), file.bytes.end());
+    file.bytes = {};
+    readBeside(text, path);
+}
+
+// The material libraries the text names are looked for beside the file.
+void ObjModel::readBeside(const std::string& text, const char* path) {
     std::string name(path);
     std::size_t slash = name.find_last_of('/');
     LibraryBesideModel libraries(slash == std::string::npos ? "" : name.substr(0, slash + 1));
-    std::string text(file.bytes.begin(), file.bytes.end());
-    file.bytes = {};
     read(text, libraries, path);
 }
 

@@ -53,9 +53,9 @@ class ObjModel {
     // that cannot be read shows its message and leaves the model empty. loadFailed is never
     // set: a texture that does not load leaves its faces in the material's colour.
     explicit ObjModel(const char* path);
-    // A model the user brings: drawn in its own colours, its textures looked for by
-    // `userTextures`.
-    ObjModel(const char* path, ModelTextureSearch& userTextures);
+    // A model the user brings, from the text of its file: drawn in its own colours, its
+    // material libraries looked for beside `path` and its textures by `userTextures`.
+    ObjModel(const std::string& text, const char* path, ModelTextureSearch& userTextures);
     // The same from text in memory: `materialText` serves every material library the OBJ
     // names. `path` is the name the messages show.
     ObjModel(const std::string& objText, const std::string& materialText, const char* path);
@@ -73,6 +73,7 @@ class ObjModel {
   private:
     void read(const std::string& text, ObjLibraryReader& libraries, const char* path);
     void readFile(const char* path);
+    void readBeside(const std::string& text, const char* path);
 
     ModelTextureSearch* userTextures = nullptr;  // only while a user's model is read
 };

@@ -9,7 +9,7 @@
 #include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "core/vector_math.h"
 #include "gfx/gl_state.h"
 #include "gfx/screenshot.h"
@@ -125,7 +125,7 @@ void Scene::castNextSlide() {
 // (not tried again at the next rebuild), since the rest of the demo works without it.
 bool Scene::loadSlide() {
     if (!userFiles.slide.empty()) {
-        if (loadUserSlide(userFiles.slide, glassTexture)) return true;
+        if (loadUserSlide(openUserFile(userFiles.slide), glassTexture)) return true;
         userFiles.slide.clear();
     }
     return loadSlideTexture("stained.bmp", &glassTexture);
@@ -148,24 +148,25 @@ void Scene::loadModels() {
 // works. It is not tried again at the next rebuild.
 void Scene::loadUserModelAtStart() {
     if (!userFiles.model.empty()) {
-        userModel = loadUserModel(userFiles.model);
+        userModel = loadUserModel(openUserFile(userFiles.model));
         if (!userModel) userFiles.model.clear();
     }
     if (!userModel && modelIndex == userModelIndex) modelIndex = ringModel;
 }
 
-bool Scene::openUserModel(const std::string& path) {
-    std::unique_ptr<UserModel> model = loadUserModel(path);
+bool Scene::openUserModel(const UserFile& file) {
+    std::unique_ptr<UserModel> model = loadUserModel(file);
     if (!model) return false;
     userModel = std::move(model);
-    userFiles.model = path;
+    userFiles.model = file.path;
     modelIndex = userModelIndex;
     return true;
 }
 
-bool Scene::openUserSlide(const std::string& path) {
+bool Scene::openUserSlide(const UserFile& file) {
+    const std::string& path = file.path;
     GLuint texture = 0;
-    if (!loadUserSlide(path, texture)) return false;
+    if (!loadUserSlide(file, texture)) return false;
     blackenTextureFrame(texture);
     deleteTexture(glassTexture);
     glassTexture = texture;

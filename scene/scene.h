@@ -21,7 +21,7 @@
 #include "scene/model_state.h"
 #include "scene/scene_record.h"
 #include "scene/slide_cycle.h"
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 
 inline constexpr int solidCount = 5;
 // How long the HUD shows a screenshot that could not be written.
@@ -44,8 +44,8 @@ class Scene : public SceneRecord {
     // The user's model, shown at once as the entry after "none", or the user's slide in place
     // of the projected image, which then joins the slide cycle after stained.bmp. A file that
     // cannot be loaded shows its message and the scene keeps what it had; false then.
-    bool openUserModel(const std::string& path);
-    bool openUserSlide(const std::string& path);
+    bool openUserModel(const UserFile& file);
+    bool openUserSlide(const UserFile& file);
 
     // What the room receives this frame from the projector: the slide with the model's
     // shadow (in the light's view itself, or as the slide under the mask of the shadow), or

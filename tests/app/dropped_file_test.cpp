@@ -10,7 +10,7 @@
 #include "app/gl_window.h"
 #include "app/scene_hosting.h"
 #include "app/window_procedure.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "scene/model_state.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"

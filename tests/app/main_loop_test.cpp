@@ -17,7 +17,7 @@
 #include "app/scene_hosting.h"
 #include "core/input_state.h"
 #include "core/settings.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
 #include "scene/model_state.h"
 #include "tests/app/platform_events.h"

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loadFailed = 0;
     world.platform.boxes.clear();
     ModelTextureSearch textures("input.dxf");
-    DxfModel own("input.dxf", textures);
+    DxfModel own(std::vector<std::uint8_t>(data, data + size), "input.dxf", textures);
     checkModel(world, own);
     return 0;
 }

@@ -585,6 +585,13 @@ TEST_F(TextureLoader, ModelTextureNamedTheWindowsWayLoadsAndAMissingOneKeepsItsM
     EXPECT_EQ(platform.boxes[1].caption, "data/maps\\Missing.jpg");
 }
 
+// The user's slide as the scene loads it: read once, its kind told, its bytes decoded.
+int loadUserSlideAt(const char* path, GLuint* out) {
+    FileBytes file = readBoundedFile(path, maxImageFileBytes);
+    FileKind kind = fileKindOf(file.bytes.data(), file.bytes.size(), path);
+    return loadUserSlideTexture(path, kind, file, out);
+}
+
 }  // namespace
 
 // A user's path is dispatched by what the file holds, then by the last dot of its file name,
@@ -597,11 +604,11 @@ TEST_F(TextureLoader, UserPathsAreDispatchedByTheirFileNamesLastDot) {
     writeFileBytes("my.photos/slide", encodeBmp24(8, 2, rowsOf(8, rows)));
     writeFileBytes("my.photos/notes", {'n', 'o', 't', 'e', 's'});
 
-    EXPECT_EQ(loadTextureFile("my.photos/slide.v2.JPG", &texture), 1);
-    EXPECT_EQ(loadTextureFile("my.photos/slide.v2.bmp", &texture), 1);
-    EXPECT_EQ(loadTextureFile("my.photos/slide", &texture), 1);
+    EXPECT_EQ(loadUserSlideAt("my.photos/slide.v2.JPG", &texture), 1);
+    EXPECT_EQ(loadUserSlideAt("my.photos/slide.v2.bmp", &texture), 1);
+    EXPECT_EQ(loadUserSlideAt("my.photos/slide", &texture), 1);
     GLuint other = untouched;
-    EXPECT_EQ(loadTextureFile("my.photos/notes", &other), 0);
+    EXPECT_EQ(loadUserSlideAt("my.photos/notes", &other), 0);
     EXPECT_EQ(other, untouched);
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, loadFailureText);

@@ -14,6 +14,7 @@
 #include "models/dxf_model.h"
 #include "models/model_file.h"
 #include "models/model_slot.h"
+#include "tests/models/model_file_fixture.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
@@ -186,7 +187,7 @@ class DxfAutocadTest : public ::testing::Test {
 TEST_F(DxfAutocadTest, APolyfaceMeshReadsItsPositionsFacesAndColoursWhole) {
     writeFileText("cube.dxf", autocadCube());
     ModelTextureSearch textures("cube.dxf");
-    DxfModel model("cube.dxf", textures);
+    DxfModel model(readFileBytes("cube.dxf"), "cube.dxf", textures);
 
     ASSERT_EQ(loadFailed, 0);
     std::vector<const DxfFace*> faces = facesOf(model);
@@ -203,7 +204,7 @@ TEST_F(DxfAutocadTest, APolyfaceMeshReadsItsPositionsFacesAndColoursWhole) {
     EXPECT_EQ(faces[0]->colour, (ByteColour{255, 0, 0}));
     EXPECT_EQ(faces[1]->colour, (ByteColour{0, 0, 255}));
 
-    std::unique_ptr<ModelFile> fitted = loadModelFile("cube.dxf");
+    std::unique_ptr<ModelFile> fitted = loadModelFileAt("cube.dxf");
     ASSERT_TRUE(fitted);
     for (const DxfLayer& layer : std::get<std::unique_ptr<DxfModel>>(fitted->model)->layers)
         for (const Vector3& p : layer.drawPositions) EXPECT_NEAR(length(p), modelSlotRadius, 1e-3f);
@@ -212,7 +213,7 @@ TEST_F(DxfAutocadTest, APolyfaceMeshReadsItsPositionsFacesAndColoursWhole) {
 TEST_F(DxfAutocadTest, BlocksAreDrawnOnlyWhereAnInsertPlacesThem) {
     writeFileText("tiles.dxf", insertedTiles());
     ModelTextureSearch textures("tiles.dxf");
-    DxfModel model("tiles.dxf", textures);
+    DxfModel model(readFileBytes("tiles.dxf"), "tiles.dxf", textures);
 
     ASSERT_EQ(loadFailed, 0);
     std::vector<const DxfFace*> faces = facesOf(model);
@@ -238,7 +239,7 @@ TEST_F(DxfAutocadTest, ABlockThatInsertsItselfStops) {
     text.insert(text.find("0\nENDBLK"), self);
     writeFileText("loop.dxf", text);
     ModelTextureSearch textures("loop.dxf");
-    DxfModel model("loop.dxf", textures);
+    DxfModel model(readFileBytes("loop.dxf"), "loop.dxf", textures);
     EXPECT_EQ(loadFailed, 0);
     EXPECT_GT(facesOf(model).size(), 2u);
 }

@@ -15,6 +15,7 @@
 #include "core/vector_math.h"
 #include "models/model_file.h"
 #include "models/model_slot.h"
+#include "tests/models/model_file_fixture.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/dxf_writer.h"
@@ -165,13 +166,13 @@ TEST_F(ModelSlotTest, AModelFileOfEveryKindFillsTheSlotWhetherSmallerOrLarger) {
         writeFileText("cube.dxf", cubeDxf(c.side, c.centre));
         writeFileBytes("cube.3ds", cube3ds(c.side, c.centre));
         for (const char* path : {"cube.obj", "cube.dxf", "cube.3ds"}) {
-            std::unique_ptr<ModelFile> model = loadModelFile(path);
+            std::unique_ptr<ModelFile> model = loadModelFileAt(path);
             ASSERT_TRUE(model) << path;
             Extent e = extentOf(pointsOf(*model));
             EXPECT_NEAR(e.farthest, modelSlotRadius, 1e-3f) << path << " " << c.side;
             for (float middle : {e.low.x + e.high.x, e.low.y + e.high.y, e.low.z + e.high.z})
                 EXPECT_NEAR(middle, 0.0f, 1e-3f) << path << " " << c.side;
-            if (model->kind() == ModelKind::dxf) {
+            if (model->kind() == FileKind::dxf) {
                 const DxfModel& dxf = *std::get<std::unique_ptr<DxfModel>>(model->model);
                 for (const Vector3& p : dxf.layers[0].drawPositions)
                     EXPECT_LE(length(p), modelSlotRadius * 1.001f) << c.side;
@@ -185,7 +186,7 @@ TEST_F(ModelSlotTest, AModelFileOfEveryKindFillsTheSlotWhetherSmallerOrLarger) {
 TEST_F(ModelSlotTest, AModelOfNoSizeIsCentredAndLeftUnscaled) {
     TemporaryDirectory directory("lumevra-slot-");
     writeFileText("point.obj", "v 5 6 7\nv 5 6 7\nv 5 6 7\nf 1 2 3\n");
-    std::unique_ptr<ModelFile> model = loadModelFile("point.obj");
+    std::unique_ptr<ModelFile> model = loadModelFileAt("point.obj");
     ASSERT_TRUE(model);
     for (const Vector3& p : pointsOf(*model)) {
         EXPECT_EQ(p.x, 0.0f);
@@ -198,7 +199,7 @@ TEST_F(ModelSlotTest, FittingKeepsTheNormalsAndLeavesNonFinitePointsOut) {
     TemporaryDirectory directory("lumevra-slot-");
     writeFileText("cube.obj", cubeObj(100, {0, 0, 0}) + "v 1e39 0 0\n");
     writeFileText("plain.obj", cubeObj(100, {0, 0, 0}));
-    std::unique_ptr<ModelFile> withInfinity = loadModelFile("cube.obj");
+    std::unique_ptr<ModelFile> withInfinity = loadModelFileAt("cube.obj");
     ObjModel plain("plain.obj");
     std::vector<Vector3> normals = plain.parts.at(0).normals;
     EXPECT_TRUE(fitIntoModelSlot(plain));
@@ -207,59 +208,15 @@ TEST_F(ModelSlotTest, FittingKeepsTheNormalsAndLeavesNonFinitePointsOut) {
     EXPECT_NEAR(extentOf(pointsOf(*withInfinity)).farthest, modelSlotRadius, 1e-4f);
 }
 
-TEST_F(ModelSlotTest, TheContentsChooseTheReaderBeforeTheName) {
-    TemporaryDirectory directory("lumevra-slot-");
-    struct Case {
-        const char* name;
-        std::string contents;
-        std::optional<ModelKind> kind;
-    };
-    std::vector<std::uint8_t> bytes = cube3ds(1, {});
-    const Case cases[] = {
-        {"model.obj", std::string(bytes.begin(), bytes.end()), ModelKind::model3ds},
-        {"model.3ds", cubeDxf(1, {}), ModelKind::dxf},
-        {"model.txt", "999\nmade by hand\n  0\nSECTION\n", ModelKind::dxf},
-        {"model.3ds", "\n\n# exported\nv 0 0 0\n", ModelKind::obj},
-        {"model.bin", "mtllib a.mtl\n", ModelKind::obj},
-        {"MODEL.OBJ", "garbage", ModelKind::obj},
-        {"model.Dxf", "", ModelKind::dxf},
-        {"model.xyz", "garbage", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        writeFileText(c.name, c.contents);
-        EXPECT_EQ(modelKindOf(c.name), c.kind) << c.name << ": " << c.contents.substr(0, 12);
-        std::filesystem::remove(c.name);
-    }
-}
+TEST_F(ModelSlotTest, BytesOfNoModelKindOrOfA3dsFileWithoutItsPrimaryChunkGiveNoModel) {
+    const std::vector<std::uint8_t> garbage = {'g', 'a', 'r', 'b', 'a', 'g', 'e', '\n'};
+    EXPECT_FALSE(loadModelFile(FileKind::png, garbage, "photo.png"));
+    EXPECT_FALSE(loadModelFile(FileKind::none, garbage, "notes.txt"));
+    EXPECT_TRUE(platform.boxes.empty());
 
-TEST_F(ModelSlotTest, AFileThatCannotBeReadOrIsOfNoKindGivesNoModelAndSaysWhy) {
-    TemporaryDirectory directory("lumevra-slot-");
-    writeFileText("notes.txt", "shopping list\n");
-    std::filesystem::create_directory("folder.obj");
-    const std::string here = directory.path.string() + "/";
-    struct Case {
-        const char* path;
-        const char* text;
-        std::string detail;
-    };
-    const Case cases[] = {
-        {"gone.obj", "Unable to find the file: gone.obj!",
-         here + "gone.obj: No such file or directory"},
-        {"folder.obj", "Unable to find the file: folder.obj!",
-         here + "folder.obj: a folder, not a file"},
-        {"notes.txt", "Unable to load the model: notes.txt!",
-         here + "notes.txt: neither a 3DS, a DXF nor an OBJ file, by its contents or its name"},
-    };
-    for (const Case& c : cases) {
-        platform.boxes.clear();
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadModelFile(c.path)) << c.path;
-        std::string said = ::testing::internal::GetCapturedStderr();
-        ASSERT_EQ(platform.boxes.size(), 1u) << c.path;
-        EXPECT_EQ(platform.boxes[0].text, c.text);
-        EXPECT_EQ(platform.boxes[0].caption, "Error");
-        EXPECT_EQ(said, std::string("lumevra: Error: ") + c.text + " (" + c.detail + ")\n");
-    }
+    EXPECT_FALSE(loadModelFile(FileKind::model3ds, garbage, "model.3ds"));
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, "Unable to load PRIMARY chunk from file: model.3ds!");
 }
 
 TEST_F(ModelSlotTest, ModelFilesDrawAndTellWhetherTheyHoldAnyFace) {
@@ -270,7 +227,7 @@ TEST_F(ModelSlotTest, ModelFilesDrawAndTellWhetherTheyHoldAnyFace) {
     writeFileText("cube.dxf", cubeDxf(1, {}));
     writeFileBytes("cube.3ds", cube3ds(1, {}));
     for (const char* path : {"cube.obj", "cube.dxf", "cube.3ds", "empty.obj"}) {
-        std::unique_ptr<ModelFile> model = loadModelFile(path);
+        std::unique_ptr<ModelFile> model = loadModelFileAt(path);
         ASSERT_TRUE(model) << path;
         EXPECT_EQ(model->empty(), std::string(path) == "empty.obj") << path;
         glClearColor(0, 0, 0, 1);
@@ -284,5 +241,5 @@ TEST_F(ModelSlotTest, ModelFilesDrawAndTellWhetherTheyHoldAnyFace) {
         // A user's model without colours of its own shows the neutral grey.
         EXPECT_EQ(platform.pixel(4, 4)[0], model->empty() ? 0 : neutralGrey[0]) << path;
     }
-    EXPECT_EQ(loadModelFile("cube.dxf")->kind(), ModelKind::dxf);
+    EXPECT_EQ(loadModelFileAt("cube.dxf")->kind(), FileKind::dxf);
 }

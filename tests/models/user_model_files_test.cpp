@@ -11,6 +11,7 @@
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
 #include "models/model_file.h"
+#include "tests/models/model_file_fixture.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
@@ -105,9 +106,9 @@ TEST_F(UserModelFilesTest, TexturesAreFoundBesideTheModelFirstAsTheDataFolderFin
         "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl cloth\nf 1/1 2/1 3/1\n");
     testing::internal::CaptureStderr();
 
-    std::unique_ptr<ModelFile> model3ds = loadModelFile("models/box.3ds");
-    std::unique_ptr<ModelFile> dxf = loadModelFile("models/box.dxf");
-    std::unique_ptr<ModelFile> obj = loadModelFile("models/box.obj");
+    std::unique_ptr<ModelFile> model3ds = loadModelFileAt("models/box.3ds");
+    std::unique_ptr<ModelFile> dxf = loadModelFileAt("models/box.dxf");
+    std::unique_ptr<ModelFile> obj = loadModelFileAt("models/box.obj");
 
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(model3ds && dxf && obj);
@@ -130,8 +131,8 @@ TEST_F(UserModelFilesTest, AMissingTextureIsToldOnceOnStandardErrorAndFailsNothi
     writeFileText("models/gone.dxf", squareDxf("", face("0", "") + face("lost_png", "")));
     testing::internal::CaptureStderr();
 
-    std::unique_ptr<ModelFile> model3ds = loadModelFile("models/gone.3ds");
-    std::unique_ptr<ModelFile> dxf = loadModelFile("models/gone.dxf");
+    std::unique_ptr<ModelFile> model3ds = loadModelFileAt("models/gone.3ds");
+    std::unique_ptr<ModelFile> dxf = loadModelFileAt("models/gone.dxf");
 
     std::string told = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(model3ds && dxf);
@@ -170,7 +171,7 @@ TEST_F(UserModelFilesTest, DxfFacesTakeTheirEntityColourElseTheirLayersElseGrey)
         squareDxf(tables, face("0", "62\n1\n") + face("blue", "") + face("blue", "62\n256\n") +
                               face("off", "") + face("white", "") + face("0", "") +
                               face("blue", "62\n250\n")));
-    std::unique_ptr<ModelFile> model = loadModelFile("models/colours.dxf");
+    std::unique_ptr<ModelFile> model = loadModelFileAt("models/colours.dxf");
     ASSERT_TRUE(model);
     std::vector<ByteColour> colours;
     for (const DxfLayer& layer : as<DxfModel>(*model).layers)
@@ -195,7 +196,7 @@ TEST_F(UserModelFilesTest, ThreeDsObjectsTakeTheirMaterialColourElseGrey) {
     primary.add(versionChunk3ds(3))
         .add(editorChunk3ds({material, meshObjectChunk3ds(painted), meshObjectChunk3ds(bare)}));
     writeFileBytes("models/paint.3ds", primary.encode());
-    std::unique_ptr<ModelFile> model = loadModelFile("models/paint.3ds");
+    std::unique_ptr<ModelFile> model = loadModelFileAt("models/paint.3ds");
     ASSERT_TRUE(model);
 
     glDisable(GL_LIGHTING);
@@ -217,7 +218,7 @@ TEST_F(UserModelFilesTest, ObjPartsTakeTheirKdElseGrey) {
                   "v 2 0 0\nv 3 0 0\nv 2 1 0\n"
                   "usemtl bare\nf 1 2 3\nusemtl red\nf 4 5 6\n");
     testing::internal::CaptureStderr();
-    std::unique_ptr<ModelFile> model = loadModelFile("models/parts.obj");
+    std::unique_ptr<ModelFile> model = loadModelFileAt("models/parts.obj");
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(model);
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "core/data_folder.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
+#include "scene/user_file_loading.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/file_bytes.h"
 
@@ -215,7 +216,7 @@ TEST_F(OwnSlidesTest, TheUsersSlideJoinsTheCycleAfterTheStainedGlass) {
     press(keyNext);
     EXPECT_EQ(middleTexel(scene->glassTexture), green);
 
-    ASSERT_TRUE(scene->openUserSlide("blue.bmp"));
+    ASSERT_TRUE(scene->openUserSlide(openUserFile("blue.bmp")));
     EXPECT_EQ(scene->slides.paths,
               (std::vector<std::string>{"data/stained.bmp", "blue.bmp", "data/slides/red.bmp"}));
     EXPECT_EQ(currentSlide(*scene), "blue.bmp");

@@ -18,7 +18,7 @@
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
 #include "models/model_file.h"
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -71,15 +71,13 @@ TEST_F(SpecialFiles, EveryPathTakingEntryPointRefusesThemAtOnce) {
     for (const std::string& path : makeSpecialFiles()) {
         SCOPED_TRACE(path);
         std::string name = path.substr(std::string("data/").size());
-        userFileKind(path);
-        EXPECT_EQ(loadUserModel(path), nullptr);
+        UserFile file = openUserFile(path);
+        EXPECT_FALSE(file.contents.read());
+        EXPECT_EQ(loadUserModel(file), nullptr);
         GLuint slide = 0;
-        EXPECT_FALSE(loadUserSlide(path, slide));
+        EXPECT_FALSE(loadUserSlide(file, slide));
         EXPECT_EQ(slide, 0u);
-        std::unique_ptr<ModelFile> model = loadModelFile(path);
-        EXPECT_TRUE(!model || model->empty());
         GLuint texture = 0;
-        EXPECT_EQ(loadTextureFile(path.c_str(), &texture), 0);
         EXPECT_EQ(loadTexture(name.c_str(), &texture), 0);
         EXPECT_EQ(loadModelTexture(name.c_str(), &texture), 0);
         EXPECT_EQ(texture, 0u);

@@ -8,7 +8,7 @@
 
 #include "core/data_folder.h"
 #include "core/load_failed.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"

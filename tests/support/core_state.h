@@ -7,7 +7,7 @@
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 
 inline void resetCoreState() {
     settings = Settings{};

@@ -1,8 +1,10 @@
 // The user's own files: their kinds, the tenth model and the slide loaded from any path, and
 // every file that cannot be used leaving the scene as it was after its message.
-#include "scene/user_files.h"
+#include "scene/user_file_loading.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +12,7 @@
 
 #include "core/data_folder.h"
 #include "core/load_failed.h"
-#include "core/user_files.h"
+#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
 #include "gfx/texture_loader.h"
 #include "tests/scene/scene_fixture.h"
@@ -28,7 +30,7 @@ std::string squareDxf() {
 
 // The shipped data stays where it is (named by its absolute path, as --data would), while the
 // working directory is a fresh one for the user's files.
-class UserFilesTest : public SceneOnDemandTest {
+class UserFileLoadingTest : public SceneOnDemandTest {
   protected:
     void SetUp() override {
         SceneOnDemandTest::SetUp();
@@ -38,7 +40,7 @@ class UserFilesTest : public SceneOnDemandTest {
     TemporaryDirectory directory{"lumevra-user-"};
 };
 
-TEST_F(UserFilesTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
+TEST_F(UserFileLoadingTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
     writeFileBytes("photo.dxf", encodeJpeg(2, 2, 3, std::vector<std::uint8_t>(12, 90), 90));
     writeFileBytes("picture.3ds", solidBmp(2, 1, 2, 3));
     writeFileBytes("teapot.bin", {0x4d, 0x4d, 0x06, 0x00, 0x00, 0x00});
@@ -46,25 +48,43 @@ TEST_F(UserFilesTest, KindsComeFromTheContentsFirstAndThenTheExtension) {
     writeFileText("drawing.txt", "0\nSECTION\n");
     writeFileText("mesh.txt", "# a cube\nv 0 0 0\n");
     writeFileText("notes.txt", "hello\n");
+    std::filesystem::create_directory("folder.obj");
+    std::filesystem::create_directory("photos");
+    ASSERT_EQ(mkfifo("pipe.png", 0600), 0);
     struct Case {
         const char* path;
-        UserFileKind kind;
+        FileKind kind;
+        FileFailure failure;
     };
     const std::vector<Case> cases = {
-        {"photo.dxf", UserFileKind::image},      {"picture.3ds", UserFileKind::image},
-        {"teapot.bin", UserFileKind::model3ds},  {"cube.DXF", UserFileKind::modelDxf},
-        {"drawing.txt", UserFileKind::modelDxf}, {"mesh.txt", UserFileKind::modelObj},
-        {"notes.txt", UserFileKind::unknown},    {"gone.JPEG", UserFileKind::image},
-        {"gone.Bmp", UserFileKind::image},       {"gone.3DS", UserFileKind::model3ds},
-        {"gone.obj", UserFileKind::modelObj},    {"my.models/gone", UserFileKind::unknown},
+        {"photo.dxf", FileKind::jpeg, FileFailure::none},
+        {"picture.3ds", FileKind::bmp, FileFailure::none},
+        {"teapot.bin", FileKind::model3ds, FileFailure::none},
+        {"cube.DXF", FileKind::dxf, FileFailure::none},
+        {"drawing.txt", FileKind::dxf, FileFailure::none},
+        {"mesh.txt", FileKind::obj, FileFailure::none},
+        {"notes.txt", FileKind::none, FileFailure::none},
+        // A file that cannot be read has the kind its name says, for its message.
+        {"gone.JPEG", FileKind::jpeg, FileFailure::notOpened},
+        {"gone.Bmp", FileKind::bmp, FileFailure::notOpened},
+        {"gone.3DS", FileKind::model3ds, FileFailure::notOpened},
+        {"gone.obj", FileKind::obj, FileFailure::notOpened},
+        {"my.models/gone", FileKind::none, FileFailure::notOpened},
+        {"folder.obj", FileKind::obj, FileFailure::directory},
+        {"photos", FileKind::none, FileFailure::directory},
+        {"pipe.png", FileKind::png, FileFailure::notRegular},
+        {"/dev/zero", FileKind::none, FileFailure::notRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(userFileKind(c.path), c.kind);
+        UserFile file = openUserFile(c.path);
+        EXPECT_EQ(file.path, c.path);
+        EXPECT_EQ(file.kind, c.kind);
+        EXPECT_EQ(file.contents.failure, c.failure);
     }
 }
 
-TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas) {
+TEST_F(UserFileLoadingTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas) {
     writeFileText("bad_head.dxf", "0\nENTITIES\n");
     writeFileBytes("fake.3ds", std::vector<std::uint8_t>(32, 7));
     writeFileText("notes.txt", "hello\n");
@@ -87,19 +107,19 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedAsItWas
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         platform.boxes.clear();
-        EXPECT_EQ(loadUserModel(c.path), nullptr);
+        EXPECT_EQ(loadUserModel(openUserFile(c.path)), nullptr);
         EXPECT_EQ(loadFailed, 0);
         ASSERT_EQ(platform.boxes.size(), 1u);
         EXPECT_EQ(platform.boxes[0].text, c.text);
     }
     loadFailed = 1;
-    EXPECT_EQ(loadUserModel("missing.dxf"), nullptr);
+    EXPECT_EQ(loadUserModel(openUserFile("missing.dxf")), nullptr);
     EXPECT_EQ(loadFailed, 1);
 }
 
 // A user who sees only standard error learns which file was meant and why, even when the
 // path was given relative to the working directory.
-TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
+TEST_F(UserFileLoadingTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
     std::filesystem::create_directory("folder.obj");
     std::filesystem::create_directory("folder");
     writeFileText("notes.txt", "hello\n");
@@ -119,17 +139,17 @@ TEST_F(UserFilesTest, AModelThatCannotBeLoadedNamesItsFullPathOnStandardError) {
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(loadUserModel(c.path), nullptr);
+        EXPECT_EQ(loadUserModel(openUserFile(c.path)), nullptr);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lumevra: Error: " + c.line + "\n");
     }
 }
 
-TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
+TEST_F(UserFileLoadingTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
     std::filesystem::create_directory("my.models");
     writeFileText("my.models/cube.dxf", squareDxf());
     glDisable(GL_LIGHTING);
 
-    std::unique_ptr<UserModel> model = loadUserModel("my.models/cube.dxf");
+    std::unique_ptr<UserModel> model = loadUserModel(openUserFile("my.models/cube.dxf"));
 
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->caption, "cube.dxf");
@@ -138,17 +158,17 @@ TEST_F(UserFilesTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlone) {
 }
 
 // OBJ files go through the OBJ reader, and a model far too big for the slot is fitted into it.
-TEST_F(UserFilesTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
+TEST_F(UserFileLoadingTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
     writeFileText("big.obj", "v -100 -100 0\nv 100 -100 0\nv 0 100 0\nf 1 2 3\n");
 
-    std::unique_ptr<UserModel> model = loadUserModel("big.obj");
+    std::unique_ptr<UserModel> model = loadUserModel(openUserFile("big.obj"));
 
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->caption, "big.obj");
     EXPECT_TRUE(platform.boxes.empty());
 }
 
-TEST_F(UserFilesTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) {
+TEST_F(UserFileLoadingTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) {
     writeFileText("cube.dxf", squareDxf());
     userFiles.model = "cube.dxf";
     modelIndex = userModelIndex;
@@ -179,7 +199,7 @@ TEST_F(UserFilesTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) 
     EXPECT_EQ(modelIndex, userModelIndex);
 }
 
-TEST_F(UserFilesTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
+TEST_F(UserFileLoadingTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
     build();
     EXPECT_EQ(scene->userModel, nullptr);
     inputState.keys[VK_BACK] = 1;
@@ -190,7 +210,7 @@ TEST_F(UserFilesTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
     EXPECT_EQ(modelIndex, 0);
 }
 
-TEST_F(UserFilesTest, AModelThatFailsAtStartShowsItsMessageAndTheDemoStartsAtTheRing) {
+TEST_F(UserFileLoadingTest, AModelThatFailsAtStartShowsItsMessageAndTheDemoStartsAtTheRing) {
     userFiles.model = "missing.dxf";
     modelIndex = userModelIndex;
 
@@ -210,7 +230,7 @@ GLint textureSide(GLuint texture) {
     return width;
 }
 
-TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
+TEST_F(UserFileLoadingTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
     userFiles.slide = "red.bmp";
 
@@ -221,7 +241,7 @@ TEST_F(UserFilesTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGl
     EXPECT_TRUE(platform.boxes.empty());
 }
 
-TEST_F(UserFilesTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassStandsIn) {
+TEST_F(UserFileLoadingTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassStandsIn) {
     writeFileText("notes.txt", "hello\n");
     userFiles.slide = "notes.txt";
 
@@ -234,13 +254,13 @@ TEST_F(UserFilesTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassSta
 }
 
 // A folder is no image whatever its name: the cause says so rather than blaming its kind.
-TEST_F(UserFilesTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
+TEST_F(UserFileLoadingTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
     const std::string here = directory.path.string() + "/";
     for (const char* folder : {"slides", "slide.png"}) {
         std::filesystem::create_directory(folder);
         GLuint texture = 0;
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadUserSlide(folder, texture));
+        EXPECT_FALSE(loadUserSlide(openUserFile(folder), texture));
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(texture, 0u);
         EXPECT_NE(said.find("(" + here + folder + ": is a directory)"), std::string::npos) << said;
@@ -248,28 +268,28 @@ TEST_F(UserFilesTest, AFolderGivenAsTheSlideIsRefusedAsAFolder) {
 }
 
 // A dropped folder is of no kind; its line says it is a folder, not what it is not.
-TEST_F(UserFilesTest, AFolderOfNoKindIsToldAsAFolder) {
+TEST_F(UserFileLoadingTest, AFolderOfNoKindIsToldAsAFolder) {
     std::filesystem::create_directory("photos");
     ::testing::internal::CaptureStderr();
-    showUnknownFileKind("photos");
+    showUnknownFileKind(openUserFile("photos"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "lumevra: Error: Unable to load the file: photos (" + directory.path.string() +
                   "/photos: is a directory)\n");
 }
 
-TEST_F(UserFilesTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
+TEST_F(UserFileLoadingTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
     writeFileText("cube.dxf", squareDxf());
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
     writeFileBytes("cut.bmp", std::vector<std::uint8_t>{'B', 'M', 0, 0});
     build();
-    ASSERT_TRUE(scene->openUserModel("cube.dxf"));
-    ASSERT_TRUE(scene->openUserSlide("red.bmp"));
+    ASSERT_TRUE(scene->openUserModel(openUserFile("cube.dxf")));
+    ASSERT_TRUE(scene->openUserSlide(openUserFile("red.bmp")));
     const UserModel* model = scene->userModel.get();
     GLuint slide = scene->glassTexture;
     modelIndex = 3;
 
-    EXPECT_FALSE(scene->openUserModel("missing.dxf"));
-    EXPECT_FALSE(scene->openUserSlide("cut.bmp"));
+    EXPECT_FALSE(scene->openUserModel(openUserFile("missing.dxf")));
+    EXPECT_FALSE(scene->openUserSlide(openUserFile("cut.bmp")));
 
     EXPECT_EQ(scene->userModel.get(), model);
     EXPECT_EQ(scene->glassTexture, slide);

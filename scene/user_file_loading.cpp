@@ -1,0 +1,88 @@
+// Reading a user's file once and loading it as the tenth model or as the slide. The models
+// themselves are read, and fitted into the model slot, by the models' own file reader, and the
+// slide by the image loader; this file adds what the scene needs of a user's file: its
+// messages, and a load that never fails the scene.
+#include "scene/user_file_loading.h"
+
+#include <algorithm>
+
+#include "core/load_failed.h"
+#include "gfx/texture_loader.h"
+#include "models/file_report.h"
+#include "models/model_file.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A user's file is refused beyond the size of the largest model or image.
+constexpr std::uint64_t maxUserFileBytes = std::max(maxModelFileBytes, maxImageFileBytes);
+
+std::string fileName(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The line on standard error names the file by its full path, as the readers' own lines do.
+void showModelFailure(const std::string& path, const std::string& cause) {
+    std::string text = "Unable to load the model: " + path;
+    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
+                fileDetail(path.c_str(), cause));
+}
+
+class LoadedModel : public UserModel {
+  public:
+    LoadedModel(const std::string& path, std::unique_ptr<ModelFile> file)
+        : UserModel(fileName(path)), file(std::move(file)) {}
+    void draw(int mode) const override { file->draw(mode); }
+
+  private:
+    std::unique_ptr<ModelFile> file;
+};
+
+}  // namespace
+
+UserFile openUserFile(const std::string& path) {
+    UserFile file{path, readBoundedFile(path, maxUserFileBytes)};
+    const std::vector<std::uint8_t>& bytes = file.contents.bytes;
+    file.kind = fileKindOf(bytes.data(), bytes.size(), path);
+    return file;
+}
+
+std::unique_ptr<UserModel> loadUserModel(const UserFile& file) {
+    // A folder, a file that is missing, no regular file or too large is refused first, with
+    // the plain cause, whatever its name.
+    if (!file.contents.read()) {
+        showModelFailure(file.path, file.contents.reason);
+        return nullptr;
+    }
+    if (!isModelKind(file.kind)) {
+        showModelFailure(file.path, "not a 3DS, DXF or OBJ file");
+        return nullptr;
+    }
+    // The readers raise loadFailed on their failures (and the DXF reader reads nothing while
+    // it is raised), so the load runs with it clear and it is given back afterwards: the
+    // user's model failing never fails the scene. The 3DS model enables lighting for the
+    // shipped teapot's sake; the user's model leaves the GL enables as it found them.
+    int failedBefore = loadFailed;
+    loadFailed = 0;
+    glPushAttrib(GL_ENABLE_BIT);
+    std::unique_ptr<ModelFile> model = loadModelFile(file.kind, file.contents.bytes, file.path);
+    glPopAttrib();
+    bool failed = !model || loadFailed != 0;
+    loadFailed = failedBefore;
+    if (failed) return nullptr;  // the reader has shown why
+    return std::make_unique<LoadedModel>(file.path, std::move(model));
+}
+
+bool loadUserSlide(const UserFile& file, GLuint& texture) {
+    return loadUserSlideTexture(file.path.c_str(), file.kind, file.contents, &texture) == 1;
+}
+
+void showUnknownFileKind(const UserFile& file) {
+    std::string text = "Unable to load the file: " + file.path;
+    std::string cause = file.contents.read()
+                            ? "neither a 3DS, DXF or OBJ model nor a BMP, JPEG or PNG image"
+                            : file.contents.reason;
+    showMessage(text.c_str(), "Error", MessageIcon::error, MessageOwner::none,
+                fileDetail(file.path.c_str(), cause));
+}
