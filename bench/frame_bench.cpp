@@ -1,6 +1,7 @@
 // The frame of the real program on the offscreen context, once per case: each displayed model,
-// the help panel and a 100,000-face DXF model, in fill and in wireframe. After the runs a
-// table gives each case's frame time as a ratio to the room alone, and the allocations of our
+// the help panel and a 100,000-face DXF model, in fill and in wireframe, and a few of them
+// with two, three and four projectors. After the runs a table gives each case's frame time as
+// a ratio to the room alone, another what each further projector adds, and the allocations of our
 // code per frame, counted by the global operator new below (Mesa allocates with malloc, so
 // only C++ allocations, ours and the standard library's, are counted).
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/frame_scene.h"
+#include "core/virtual_keys.h"
 
 namespace {
 
@@ -46,12 +48,16 @@ FrameScene& frameScene() {
     return scene;
 }
 
+// Whether the scene loaded; the case is skipped with the reason when it did not.
+bool loadedOrSkipped(benchmark::State& state, const FrameScene& scene) {
+    if (!scene.loaded)
+        state.SkipWithError("the shipped data did not load: run from the repository root");
+    return scene.loaded;
+}
+
 void drawFrame(benchmark::State& state, const FrameCase& c, bool wireframe) {
     FrameScene& scene = frameScene();
-    if (!scene.loaded) {
-        state.SkipWithError("the shipped data did not load: run from the repository root");
-        return;
-    }
+    if (!loadedOrSkipped(state, scene)) return;
     scene.enterCase(c, wireframe);
     for (int i = 0; i < warmUpFrames; ++i) scene.frame();
     std::int64_t before = allocations.load();
@@ -60,6 +66,47 @@ void drawFrame(benchmark::State& state, const FrameCase& c, bool wireframe) {
     scene.leaveCase();
     state.counters["allocs/frame"] =
         static_cast<double>(counted) / static_cast<double>(state.iterations());
+}
+
+// The cases measured with more than one projector, and how many.
+const FrameCase projectorCases[] = {frameCases[0], frameCases[1], frameCases[3]};
+constexpr int projectorCounts[] = {1, 2, 3, 4};
+
+// Each projector after the first is added by N from the first view moved sideways, 3 units a
+// step, left and right in turn, so that the beams overlap in part as they would in a room.
+void addProjectors(FrameScene& scene, int count) {
+    const Camera viewer = *scene.scene->camera;
+    for (int i = 1; i < count; ++i) {
+        const float side = (i % 2 == 1 ? -3.0f : 3.0f) * static_cast<float>((i + 1) / 2);
+        scene.scene->camera->position.x = viewer.position.x + side;
+        inputState.keys['N'] = 1;
+        scene.frame();
+    }
+    *scene.scene->camera = viewer;
+}
+
+void removeProjectors(FrameScene& scene) {
+    while (scene.scene->projectors.size() > 1) {
+        inputState.keys[VK_CONTROL] = 1;
+        inputState.keys['N'] = 1;
+        scene.frame();
+    }
+    inputState.keys[VK_CONTROL] = 0;
+}
+
+std::string projectorCaseName(const FrameCase& c, int count) {
+    return std::string("fill/") + c.name + ", " + std::to_string(count) + " projectors";
+}
+
+void drawProjectorFrame(benchmark::State& state, const FrameCase& c, int count) {
+    FrameScene& scene = frameScene();
+    if (!loadedOrSkipped(state, scene)) return;
+    scene.enterCase(c, false);
+    addProjectors(scene, count);
+    for (int i = 0; i < warmUpFrames; ++i) scene.frame();
+    for (auto _ : state) scene.frame();
+    removeProjectors(scene);
+    scene.leaveCase();
 }
 
 std::string caseName(const FrameCase& c, bool wireframe) {
@@ -124,6 +171,22 @@ void printRatios(const RatioReporter& reporter) {
                     wireTime / roomWire->second.seconds,
                     std::max(fill->second.allocations, wire->second.allocations));
     }
+    std::printf(
+        "\nFrame time with 1 to 4 projectors (fill, ms), and what each one after the first"
+        " adds\n");
+    std::printf("%-16s %8s %8s %8s %8s %12s\n", "case", "1", "2", "3", "4", "per further");
+    for (const FrameCase& c : projectorCases) {
+        double times[std::size(projectorCounts)] = {};
+        bool found = true;
+        for (std::size_t i = 0; i < std::size(projectorCounts); ++i) {
+            auto f = reporter.figures.find(projectorCaseName(c, projectorCounts[i]) + "/real_time");
+            found = found && f != reporter.figures.end();
+            if (found) times[i] = f->second.seconds * 1e3;
+        }
+        if (!found) continue;
+        std::printf("%-16s %8.3f %8.3f %8.3f %8.3f %12.3f\n", c.name, times[0], times[1], times[2],
+                    times[3], (times[3] - times[0]) / 3.0);
+    }
 }
 
 }  // namespace
@@ -143,6 +206,12 @@ int main(int argc, char** argv) {
     for (bool wireframe : {false, true})
         for (const FrameCase& c : frameCases)
             benchmark::RegisterBenchmark(caseName(c, wireframe).c_str(), drawFrame, c, wireframe)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    for (const FrameCase& c : projectorCases)
+        for (int count : projectorCounts)
+            benchmark::RegisterBenchmark(projectorCaseName(c, count).c_str(), drawProjectorFrame, c,
+                                         count)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@ namespace {
 constexpr int keyA = 'A', keyD = 'D', keyE = 'E', keyL = 'L', keyP = 'P', keyR = 'R';
 constexpr int keyS = 'S', keyT = 'T', keyV = 'V', keyW = 'W', keyX = 'X';
 constexpr int keyI = 'I';
+constexpr int keyN = 'N';
 constexpr float speedChangePerSecond = 30.0f;  // degrees per second, per second held
 constexpr float glassDistancePerSecond = 2.0f;
 constexpr float fullTurn = 360.0f;  // degrees
@@ -119,6 +120,22 @@ int chosenSlideStep() {
         return -1;
     }
     return 0;
+}
+
+int projectorCountChange() {
+    if (!down(keyN)) return 0;
+    inputState.clear(keyN);
+    return down(VK_CONTROL) ? -1 : 1;
+}
+
+int chosenProjector() {
+    for (int i = 0; i < 4; ++i) {
+        if (down('1' + i)) {
+            inputState.clear('1' + i);
+            return i;
+        }
+    }
+    return -1;
 }
 
 void chooseModel(int count) {

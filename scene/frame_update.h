@@ -25,6 +25,10 @@ void toggleLightView(bool& shown);
 // ]: 1, the next slide; otherwise [: -1, the previous one; 0 without either. Each clears its
 // key.
 int chosenSlideStep();
+// N: 1, a projector more; Ctrl+N: -1, the active one less; 0 without N. It clears its key.
+int projectorCountChange();
+// Keys 1 to 4: the projector chosen, 0 to 3; -1 without any. Each clears its key.
+int chosenProjector();
 // Space: next model; otherwise Backspace: previous one, among `count` models. Each clears its
 // key.
 void chooseModel(int count = modelCount);

@@ -3,6 +3,7 @@
 // or Slovak over a translucent black band.
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -70,6 +71,13 @@ constexpr HelpLine helpLines[] = {
     {28, 2, 1, "1. row - fps, 2. row - distance coloured glass from light",
      "1. riadok - fps, 2. riadok - vzdialenost farebneho skla od svetla"},
     {29, 2, 1, "H - help", "H - help"},
+    // The projector keys share the last rows with the short lines, so that the band keeps its
+    // size.
+    {16, 36, 1, "3. row - active projector / projectors",
+     "3. riadok - aktivny projektor / projektory"},
+    {29, 36, 1, "N - new projector, Ctrl+N - remove active one",
+     "N - novy projektor, Ctrl+N - odstrani aktivny"},
+    {30, 36, 1, "1 to 4 - choose active projector", "1 az 4 - vyber aktivneho projektora"},
     {30, 2, 1, "I - light's view on/off", "I - zapne/vypne pohlad svetla"},
 };
 
@@ -129,13 +137,25 @@ void Scene::drawText() {
     font->beginText();
     formatHudNumber(shownFrameRate, textBuffer, sizeof textBuffer);
     font->print(0, 0, textBuffer, 0);
-    formatHudNumber(glassDistance, textBuffer, sizeof textBuffer);
+    formatHudNumber(projector().glassDistance, textBuffer, sizeof textBuffer);
     font->print(0, 1, textBuffer, 0);
+    // With two projectors or more the third row tells the active one and how many there are,
+    // "2/3"; a passing message then takes the row below it, so that neither hides the other.
+    int messageRow = 2;
+    if (projectors.size() > 1) {
+        std::snprintf(textBuffer, sizeof textBuffer, "%zu/%zu", activeProjector + 1,
+                      projectors.size());
+        font->print(0, 2, textBuffer, 0);
+        messageRow = 3;
+    }
     if (lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
     // Unsigned subtraction stays right across the clock's wrap.
-    std::uint32_t left = screenshotFailureUntil - platform().milliseconds();
-    if (!screenshotFailure.empty() && left <= screenshotFailureShownMs)
-        font->print(0, 2, screenshotFailure.c_str(), 0);
+    const std::uint32_t now = platform().milliseconds();
+    if (!screenshotFailure.empty() && screenshotFailureUntil - now <= screenshotFailureShownMs)
+        font->print(0, messageRow++, screenshotFailure.c_str(), 0);
+    if (projectorLimitShown && projectorLimitUntil - now <= screenshotFailureShownMs)
+        font->print(0, messageRow,
+                    settings.english ? "4 projectors at most" : "najviac 4 projektory", 0);
     if (inputState.down(keyH)) drawHelp();
     font->endText();
 }

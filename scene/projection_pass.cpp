@@ -9,6 +9,12 @@
 // range), so a surface of the projection pass that reaches behind the light is drawn twice:
 // whole with a black texel, which is what a point outside the frustum receives too, then
 // clipped at the light's plane with the image over the part in front.
+//
+// The first projector's pass is the one of a scene with a single projector. Every further one
+// adds its image to it, as real projectors' light adds up: over the depth the first pass laid,
+// with the additive blend and without writing depth, only the part in front of its light,
+// since what lies behind it or outside its frustum receives black from it, which adds nothing.
+// The surfaces' own textures are added once, after every projector's pass.
 #include <GL/gl.h>
 
 #include <functional>
@@ -55,15 +61,19 @@ void setClipPlane() {
 // depth. The whole draw takes `dark` as the image, black, which is what a point behind the
 // light receives; with no `dark` it writes depth only and leaves the colour buffer as it is,
 // which for the room, drawn first over the black the frame was cleared to, is the same.
+// An added projector's pass draws the clipped part alone (`whole` false): the first pass has
+// laid the depth, and black adds nothing.
 void drawSplitAtLight(const std::function<void(GLuint)>& bindImage, GLuint image, GLuint dark,
-                      const std::function<void()>& draw) {
-    if (dark != 0) {
-        bindImage(dark);
-    } else {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                      const std::function<void()>& draw, bool whole = true) {
+    if (whole) {
+        if (dark != 0) {
+            bindImage(dark);
+        } else {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        }
+        draw();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
-    draw();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_CLIP_PLANE0);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -73,7 +83,7 @@ void drawSplitAtLight(const std::function<void(GLuint)>& bindImage, GLuint image
     draw();
     glDisable(GL_POLYGON_OFFSET_LINE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
+    if (whole) glDepthMask(GL_TRUE);
     glDisable(GL_CLIP_PLANE0);
 }
 
@@ -134,25 +144,45 @@ void Scene::drawScene() {
     // 1 can weigh only one; so does the model in the first frame of a scene, still lit from
     // loading the teapot. In wireframe the additive pass adds a face's own texture once more on
     // every outline another face has drawn there already, which one pass does not repeat.
-    const bool shadowed = drawShadowSlide();
-    const GLuint roomImage = shadowed && !shadowIsMask() ? shadowTexture : glassTexture;
-    const GLuint roomMask = shadowed && shadowIsMask() ? shadowTexture : 0;
+    //
+    // Every light's view is drawn before anything is cast: without framebuffer objects each one
+    // is drawn in the back buffer's corner and cleared from it again.
+    for (Projector& p : projectors) drawShadowSlide(p);
     const bool modelInOnePass = onePassAllowed && activeTexture && !wireframe &&
                                 !glIsEnabled(GL_LIGHTING) && !lightingOn && modelTakesOnePass();
-    castImage(roomImage, roomMask, modelInOnePass);
+    castImage(projectors[0], modelInOnePass);
+    if (projectors.size() > 1) addFurtherProjectors();
     addOwnTextures(!modelInOnePass);
-    drawPaneAndSprite();
-    if (frustumShown) drawFrustumEdges();
+    drawPanesAndSprites();
+    if (frustumShown) {
+        for (const Projector& p : projectors) drawFrustumEdges(p, &p == &projector());
+    }
+}
+
+// Each projector after the first adds its image, under the camera view as the first pass
+// began; the model's rotation is in force again when they are done, as the additive pass of the
+// own textures expects it.
+void Scene::addFurtherProjectors() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = 1; i < projectors.size(); ++i) {
+        glDisable(GL_LIGHTING);
+        camera->apply();
+        castImage(projectors[i], false, false);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 // Eye-linear coordinates from the projector's planes on the active texture unit. Planes are
 // transformed by the inverse of the modelview in force when they are given, which must be the
 // camera's view.
-void Scene::generateProjectedCoordinates() const {
+void Scene::generateProjectedCoordinates(const Projector& p) const {
     enableGeneration();
     glPushMatrix();
-    glMultMatrixf(projectorInverse.data());
-    setEyePlanes(eyePlanes(glassDistance));
+    glMultMatrixf(p.projectorInverse.data());
+    setEyePlanes(eyePlanes(p.glassDistance));
     glPopMatrix();
 }
 
@@ -163,11 +193,11 @@ void Scene::generateProjectedCoordinates() const {
 // texture, share = f / 2 and colour = g / (2 - f); with f <= 1 and g <= 1 no step before the
 // last exceeds 1, so nothing is clamped that the two passes keep. Only the rounding of unit
 // 0's result to the colour buffer's steps, doubled, tells the two apart.
-void Scene::beginOnePass(float imageShare) const {
+void Scene::beginOnePass(const Projector& p, float imageShare) const {
     const GLfloat share[4] = {imageShare, imageShare, imageShare, imageShare};
     activeTexture(GL_TEXTURE1);
     glEnable(GL_TEXTURE_2D);
-    generateProjectedCoordinates();
+    generateProjectedCoordinates(p);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
@@ -195,15 +225,20 @@ void Scene::releaseSecondUnit() const {
 }
 
 // The shadow's mask on unit 1 over the image on unit 0, at the same generated coordinates.
-void Scene::beginMask(GLuint mask) const {
+void Scene::beginMask(const Projector& p, GLuint mask) const {
     activeTexture(GL_TEXTURE1);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, mask);
-    generateProjectedCoordinates();
+    generateProjectedCoordinates(p);
     activeTexture(GL_TEXTURE0);
 }
 
-void Scene::castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass) {
+// The projector's pass; `first` for the first projector's, which lays the depth, else one
+// added to it.
+void Scene::castImage(const Projector& p, bool modelInOnePass, bool first) {
+    const LightView room = roomView(p);
+    const GLuint roomImage = room.picture;
+    const GLuint roomMask = room.mask;
     const float wallGrey = 0.8f;  // the image's weight on the room
     const auto bindOnUnit0 = [](GLuint texture) { glBindTexture(GL_TEXTURE_2D, texture); };
     const auto bindOnUnit1 = [this](GLuint texture) {
@@ -213,19 +248,20 @@ void Scene::castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass) {
     };
 
     glPushMatrix();
-    glMultMatrixf(projectorInverse.data());
+    glMultMatrixf(p.projectorInverse.data());
     setClipPlane();
     glPopMatrix();
 
     glColor3f(wallGrey, wallGrey, wallGrey);
-    generateProjectedCoordinates();
-    if (roomMask != 0) beginMask(roomMask);
-    drawSplitAtLight(bindOnUnit0, roomImage, 0, [&] { walls->draw(drawCallerTexture); });
+    generateProjectedCoordinates(p);
+    if (roomMask != 0) beginMask(p, roomMask);
+    drawSplitAtLight(
+        bindOnUnit0, roomImage, 0, [&] { walls->draw(drawCallerTexture); }, first);
     if (roomMask != 0) releaseSecondUnit();
 
     if (lightingOn) {
         // Given under the camera view, so the light stands at that point of the world.
-        glLightfv(GL_LIGHT0, GL_POSITION, lightPosition.data());
+        glLightfv(GL_LIGHT0, GL_POSITION, p.lightPosition.data());
         glEnable(GL_LIGHTING);
     }
     // The models the room's drawing leaves in its grey take it in both passes; the teapot and
@@ -234,7 +270,7 @@ void Scene::castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass) {
         modelIndex == teapotModel || modelIndex == userModelIndex ? 1.0f : wallGrey;
     if (modelInOnePass) {
         disableGeneration();  // unit 0 takes the model's own texture coordinates
-        beginOnePass(modelGrey / 2.0f);
+        beginOnePass(p, modelGrey / 2.0f);
         const float colour = onePassColour(modelGrey, modelGrey);
         glColor3f(colour, colour, colour);
         // The ring and the sphere bind no texture of their own and are drawn with this one.
@@ -249,10 +285,11 @@ void Scene::castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass) {
     const std::function<void(GLuint)> bindImage =
         modelInOnePass ? std::function<void(GLuint)>(bindOnUnit1) : bindOnUnit0;
     // The model is split only when some of it can be behind the light, which is seldom.
-    if (modelReachesBehindLight()) {
-        drawSplitAtLight(bindImage, glassTexture, darkTexture, [&] { drawModel(mode); });
+    if (modelReachesBehindLight(p)) {
+        drawSplitAtLight(
+            bindImage, p.glassTexture, darkTexture, [&] { drawModel(mode); }, first);
     } else {
-        bindImage(glassTexture);
+        bindImage(p.glassTexture);
         drawModel(mode);
     }
     if (modelInOnePass) releaseSecondUnit();
@@ -272,9 +309,9 @@ bool Scene::modelTakesOnePass() const {
 
 // The model turns about the origin and stays within its reach of it; the origin's depth in
 // the light's view tells how far in front of the light it stands.
-bool Scene::modelReachesBehindLight() const {
+bool Scene::modelReachesBehindLight(const Projector& p) const {
     const ClipPlane front = frontOfLightPlane();
-    const double originDepth = projectorView[14];  // z of (0, 0, 0, 1) in the light's eye space
+    const double originDepth = p.projectorView[14];  // z of (0, 0, 0, 1) in the light's eye space
     return front[2] * originDepth + front[3] <= displayedModelReach();
 }
 
@@ -307,21 +344,26 @@ void Scene::addOwnTextures(bool model) {
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void Scene::drawPaneAndSprite() const {
-    drawTexturedSquare(glassTexture, glassCorners);
-    drawTexturedSquare(spotTexture, spotCorners);
+void Scene::drawPanesAndSprites() const {
+    for (const Projector& p : projectors) {
+        drawTexturedSquare(p.glassTexture, p.glassCorners);
+        drawTexturedSquare(spotTexture, p.spotCorners);
+    }
     glDisable(GL_BLEND);
 }
 
 // A thin white line over a wider black one reads against the dark wall and the bright image
 // alike. The lines keep the depth test, so the model hides them where it stands in the way.
-void Scene::drawFrustumEdges() const {
-    const Vector3 light = {lightPosition[0], lightPosition[1], lightPosition[2]};
+// The active projector's line is white, the others' grey.
+void Scene::drawFrustumEdges(const Projector& p, bool active) const {
+    const float otherShade = 0.5f;
+    const Vector3 light = {p.lightPosition[0], p.lightPosition[1], p.lightPosition[2]};
     std::array<Vector3, 4> ends{};
-    if (!frustumEdgeEnds(projectorInverse, light, glassDistance, *walls, edgeReach, ends)) return;
+    if (!frustumEdgeEnds(p.projectorInverse, light, p.glassDistance, *walls, edgeReach, ends))
+        return;
     glDisable(GL_TEXTURE_2D);
     drawLines(light, ends, edgeOutlineWidth, 0.0f);
-    drawLines(light, ends, 1.0f, 1.0f);
+    drawLines(light, ends, 1.0f, active ? 1.0f : otherShade);
     glLineWidth(1.0f);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);

@@ -56,14 +56,16 @@ Scene::Scene() {
     makeProjectorTextures();
     measureModels();
     camera->update(frameRate);  // leaves the camera's view on the modelview matrix
-    glassDistance = length(camera->position);
-    updateProjector(glassDistance);
+    projector().glassDistance = length(camera->position);
+    updateProjector(projector().glassDistance);
     camera->position.z = firstViewZ;
+    restoreKeptProjectors();
 }
 
 // Every GL object the scene owns goes here, while the context is still current. The
 // teapot's material textures go with the context, as its model leaves them.
 Scene::~Scene() {
+    keepProjectors();
     font.reset();
     camera.reset();
     solids[0].reset();
@@ -71,10 +73,11 @@ Scene::~Scene() {
     teapot.reset();
     for (int i = 1; i < solidCount; ++i) solids[i].reset();
     userModel.reset();
-    deleteTexture(glassTexture);
+    for (Projector& p : projectors) {
+        deleteTexture(p.glassTexture);
+        deleteLightView(p);
+    }
     deleteTexture(spotTexture);
-    if (shadowFramebuffer != 0) framebuffer.remove(1, &shadowFramebuffer);
-    deleteTexture(shadowTexture);
     deleteTexture(darkTexture);
 }
 
@@ -97,8 +100,8 @@ void Scene::testEdgeClamping() {
 // colours, whatever the image's own edge holds.
 bool Scene::loadProjectorImages() {
     if (!loadSlide()) return false;
-    blackenTextureFrame(glassTexture);
-    slides = makeSlideCycle(userFiles.slide);
+    blackenTextureFrame(projector().glassTexture);
+    projector().slides = makeSlideCycle(userFiles.slide);
     castShownSlide();
     return loadTexture("svetlo.jpg", &spotTexture);
 }
@@ -107,16 +110,18 @@ bool Scene::loadProjectorImages() {
 // every start (so a missing stained.bmp still fails the start). That slide is loaded a second
 // time on a rebuild only; one that fails now is left out, and the start slide stays.
 void Scene::castShownSlide() {
-    if (!shownSlide.empty()) castSlideAt(slides, shownSlide, glassTexture);
-    shownSlide = slides.paths[slides.current];
+    Projector& first = projectors[0];
+    if (!shownSlide.empty()) castSlideAt(first.slides, shownSlide, first.glassTexture);
+    shownSlide = first.slides.paths[first.slides.current];
 }
 
 // On the key press, in the frame it was pressed in: loading one slide then costs that frame a
 // few milliseconds, while every frame without a slide key costs what it did.
 void Scene::castNextSlide() {
     if (int step = chosenSlideStep()) {
-        castSlide(slides, step, glassTexture);
-        shownSlide = slides.paths[slides.current];
+        Projector& p = projector();
+        castSlide(p.slides, step, p.glassTexture);
+        if (activeProjector == 0) shownSlide = p.slides.paths[p.slides.current];
     }
 }
 
@@ -125,10 +130,10 @@ void Scene::castNextSlide() {
 // (not tried again at the next rebuild), since the rest of the demo works without it.
 bool Scene::loadSlide() {
     if (!userFiles.slide.empty()) {
-        if (loadUserSlide(openUserFile(userFiles.slide), glassTexture)) return true;
+        if (loadUserSlide(openUserFile(userFiles.slide), projector().glassTexture)) return true;
         userFiles.slide.clear();
     }
-    return loadSlideTexture("stained.bmp", &glassTexture);
+    return loadSlideTexture("stained.bmp", &projector().glassTexture);
 }
 
 // Every loader reports its own failure, and the others still run. The displayed models are
@@ -168,11 +173,12 @@ bool Scene::openUserSlide(const UserFile& file) {
     GLuint texture = 0;
     if (!loadUserSlide(file, texture)) return false;
     blackenTextureFrame(texture);
-    deleteTexture(glassTexture);
-    glassTexture = texture;
+    Projector& p = projector();
+    deleteTexture(p.glassTexture);
+    p.glassTexture = texture;
     userFiles.slide = path;
-    joinUserSlide(slides, path);
-    shownSlide = path;
+    joinUserSlide(p.slides, path);
+    if (activeProjector == 0) shownSlide = path;
     return true;
 }
 
@@ -187,7 +193,7 @@ void Scene::runFrame() {
     changeRotationSpeeds(stepRate);
     resetRotationAngles();
     advanceRotationAngles(stepRate);
-    changeGlassDistance(glassDistance, stepRate);
+    changeGlassDistance(projector().glassDistance, stepRate);
     toggleDisplayModes(wireframe, lightingOn);
     toggleProjectorDisplays(shadowOn, frustumShown);
     toggleLightView(lightViewShown);
@@ -198,8 +204,9 @@ void Scene::runFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     begin3d(*this);
     camera->update(stepRate);
+    changeProjectors();
     // U is not cleared: the projector follows the camera for as long as it is held.
-    if (inputState.down(keyU)) updateProjector(glassDistance);
+    if (inputState.down(keyU)) updateProjector(projector().glassDistance);
     drawScene();
 
     begin2d(*this);
@@ -218,13 +225,84 @@ void Scene::runFrame() {
 }
 
 void Scene::updateProjector(float distance) {
+    Projector& p = projector();
     Matrix4 view{};
     glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
-    invertMatrix(view, projectorInverse);
-    projectorView = view;
+    invertMatrix(view, p.projectorInverse);
+    p.projectorView = view;
 
     ProjectorGeometry geometry = projectorGeometry(*camera, distance);
-    lightPosition = geometry.lightPosition;
-    glassCorners = geometry.glassCorners;
-    spotCorners = geometry.spotCorners;
+    p.lightPosition = geometry.lightPosition;
+    p.glassCorners = geometry.glassCorners;
+    p.spotCorners = geometry.spotCorners;
+}
+
+// N, Ctrl+N and 1 to 4, under the camera's view of this frame, so that N places its projector
+// exactly where U would, and U in the same frame moves the projector just chosen.
+void Scene::changeProjectors() {
+    const int change = projectorCountChange();
+    if (change > 0 && !addProjector() && projectors.size() == maxProjectors) {
+        projectorLimitShown = true;
+        projectorLimitUntil = platform().milliseconds() + screenshotFailureShownMs;
+    }
+    if (change < 0) removeProjector();
+    const int chosen = chosenProjector();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < projectors.size())
+        activeProjector = static_cast<std::size_t>(chosen);
+}
+
+bool Scene::addProjector() {
+    if (projectors.size() >= maxProjectors) return false;
+    Projector added;
+    added.glassDistance = projector().glassDistance;
+    added.slides = projector().slides;
+    if (!castCurrentSlide(added.slides, added.glassTexture)) return false;
+    makeLightView(added);
+    projectors.push_back(added);
+    activeProjector = projectors.size() - 1;
+    updateProjector(projector().glassDistance);
+    return true;
+}
+
+bool Scene::removeProjector() {
+    if (projectors.size() < 2) return false;
+    Projector& gone = projector();
+    deleteTexture(gone.glassTexture);
+    deleteLightView(gone);
+    projectors.erase(projectors.begin() + static_cast<std::ptrdiff_t>(activeProjector));
+    if (activeProjector > 0) --activeProjector;
+    if (activeProjector == 0) shownSlide = projectors[0].slides.paths[projectors[0].slides.current];
+    return true;
+}
+
+// The projectors after the first, for the next Scene, without their GL names.
+void Scene::keepProjectors() const {
+    keptProjectors = KeptProjectors{};
+    if (projectors[0].glassTexture == 0) return;  // a Scene whose construction stopped early
+    for (std::size_t i = 1; i < projectors.size(); ++i) {
+        Projector kept = projectors[i];
+        kept.glassTexture = 0;
+        kept.shadowTexture = 0;
+        kept.shadowSide = 0;
+        kept.shadowFramebuffer = 0;
+        kept.shadowSlideCurrent = false;
+        keptProjectors.further.push_back(kept);
+        keptProjectors.slides.push_back(kept.slides.paths[kept.slides.current]);
+    }
+    keptProjectors.active = activeProjector;
+}
+
+// Each kept projector casts its slide from the new Scene's cycle; one whose slide no longer
+// loads casts the next one that does, and one with no slide at all is left out.
+void Scene::restoreKeptProjectors() {
+    const KeptProjectors kept = keptProjectors;
+    for (std::size_t i = 0; i < kept.further.size() && projectors.size() < maxProjectors; ++i) {
+        Projector p = kept.further[i];
+        p.slides = makeSlideCycle(userFiles.slide);
+        castSlideAt(p.slides, kept.slides[i], p.glassTexture);
+        if (p.glassTexture == 0 && !castCurrentSlide(p.slides, p.glassTexture)) continue;
+        makeLightView(p);
+        projectors.push_back(p);
+    }
+    if (kept.active < projectors.size()) activeProjector = kept.active;
 }

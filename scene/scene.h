@@ -1,5 +1,5 @@
 // The scene: owns everything the demonstration draws (font, camera, the six DXF models, the
-// teapot, the user's model, the two projector images) and the whole state of the projector.
+// teapot, the user's model, the projector images) and the projectors.
 // Built with the GL context current; whether it is usable is told by loadFailed alone.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera/camera.h"
 #include "core/vector.h"
@@ -19,6 +20,7 @@
 #include "models/model_3ds.h"
 #include "scene/light_view_inset.h"
 #include "scene/model_state.h"
+#include "scene/projector.h"
 #include "scene/scene_record.h"
 #include "scene/slide_cycle.h"
 #include "scene/user_file_loading.h"
@@ -36,10 +38,16 @@ class Scene : public SceneRecord {
 
     // One frame: keys, drawing, text and screenshot, into the back buffer.
     void runFrame();
-    // Takes the camera's present view (the modelview matrix) as the projector's pose and
+    // Takes the camera's present view (the modelview matrix) as the active projector's pose and
     // places the light, the glass pane and the light-spot sprite, the pane glassDistance *
     // 0.08 in front of the light.
     void updateProjector(float distance);
+
+    // N: a projector more at the camera's pose, with the active one's slide and glass distance,
+    // which becomes the active one; false at four, or when its slide cannot be loaded. Ctrl+N:
+    // the active projector goes (never the last one), the one before it becomes active.
+    bool addProjector();
+    bool removeProjector();
 
     // The user's model, shown at once as the entry after "none", or the user's slide in place
     // of the projected image, which then joins the slide cycle after stained.bmp. A file that
@@ -64,18 +72,13 @@ class Scene : public SceneRecord {
     std::unique_ptr<Model3ds> teapot;
     std::unique_ptr<UserModel> userModel;  // model index 9; none unless the user named one
 
-    Matrix4 projectorInverse = identityMatrix;  // inverse of the view captured at the update
-    float glassDistance = 0.0f;
-    std::array<float, 4> lightPosition = {0.0f, 0.0f, 0.0f, 1.0f};
-    std::array<Vector3, 4> glassCorners{};
-    std::array<Vector3, 4> spotCorners{};
-    GLuint glassTexture = 0;  // the slide: projected and drawn on the pane
-    SlideCycle slides;        // the slides ] and [ cast in turn, glassTexture the current one
-    GLuint spotTexture = 0;   // the light-spot image on the sprite
-    Matrix4 projectorView = identityMatrix;  // the light's own view, captured at the update
-    GLuint shadowTexture = 0;      // the image as the light sees it past the model, for the room
-    int shadowSide = 0;            // texels a side of shadowTexture; 0 before it is made
-    GLuint shadowFramebuffer = 0;  // draws into shadowTexture; 0 where the context has none
+    // The projectors, the first of them made with the scene and never removed, and the one
+    // that U, the glass distance keys, the slide keys and the inset act on.
+    std::vector<Projector> projectors = std::vector<Projector>(1);
+    std::size_t activeProjector = 0;
+    Projector& projector() { return projectors[activeProjector]; }
+    const Projector& projector() const { return projectors[activeProjector]; }
+    GLuint spotTexture = 0;        // the light-spot image on the sprite
     FramebufferCalls framebuffer;  // the context's framebuffer object calls, if any
     // The texture unit switch where the context can draw the projection pass and the additive
     // pass as one; null keeps the two passes.
@@ -84,8 +87,6 @@ class Scene : public SceneRecord {
     GLuint darkTexture = 0;      // one black texel, for everything behind the light
     bool shadowOn = true;        // T: the model casts its shadow on the room
     bool frustumShown = false;   // V: the frustum's four edges are drawn
-    // Whether shadowTexture holds this frame's light's view; set by its drawing.
-    bool shadowSlideCurrent = false;
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
@@ -93,6 +94,9 @@ class Scene : public SceneRecord {
     // clock's time until which the HUD shows it.
     std::string screenshotFailure;
     std::uint32_t screenshotFailureUntil = 0;
+    // The millisecond clock's time until which the HUD says that four projectors are the most.
+    bool projectorLimitShown = false;  // whether an N has met the limit at all
+    std::uint32_t projectorLimitUntil = 0;
 
   private:
     void testEdgeClamping();
@@ -105,23 +109,31 @@ class Scene : public SceneRecord {
     void loadUserModelAtStart();
     void measureModels();
 
-    void drawScene();  // shadow slide, projection pass, additive pass with pane and sprite
-    bool drawShadowSlide();
-    int shadowSideThisFrame();
-    void castImage(GLuint roomImage, GLuint roomMask, bool modelInOnePass);
-    void beginMask(GLuint mask) const;
-    bool shadowIsMask() const;
-    void generateProjectedCoordinates() const;
-    void beginOnePass(float imageShare) const;
+    void changeProjectors();
+    void restoreKeptProjectors();
+    void keepProjectors() const;
+
+    void drawScene();  // shadow slides, projection passes, additive pass with panes and sprites
+    void makeLightView(Projector& p);
+    void deleteLightView(Projector& p);
+    bool drawShadowSlide(Projector& p);
+    int shadowSideThisFrame(Projector& p);
+    LightView roomView(const Projector& p) const;
+    void castImage(const Projector& p, bool modelInOnePass, bool first = true);
+    void addFurtherProjectors();
+    void beginMask(const Projector& p, GLuint mask) const;
+    bool shadowIsMask(const Projector& p) const;
+    void generateProjectedCoordinates(const Projector& p) const;
+    void beginOnePass(const Projector& p, float imageShare) const;
     void releaseSecondUnit() const;
     bool modelTakesOnePass() const;
-    bool modelReachesBehindLight() const;
+    bool modelReachesBehindLight(const Projector& p) const;
     float displayedModelReach() const;
-    bool shadowCullsBackFaces() const;
+    bool shadowCullsBackFaces(const Projector& p) const;
     void drawModel(int mode) const;
     void addOwnTextures(bool model);
-    void drawPaneAndSprite() const;
-    void drawFrustumEdges() const;
+    void drawPanesAndSprites() const;
+    void drawFrustumEdges(const Projector& p, bool active) const;
 
     void prepareHelp();  // before the frame: the help's picture, when H is held and it is stale
     void drawText();     // the two HUD numbers, the inset's caption and, on H, the help panel

@@ -76,7 +76,7 @@ void drawImageSquare(GLuint image) {
 // all look inwards casts the same shadow too. The light must stand outside the sphere the
 // model turns in (its near plane included), or the light's view cuts the surface open; and
 // in wireframe the back faces' outlines cast their shadows as well.
-bool Scene::shadowCullsBackFaces() const {
+bool Scene::shadowCullsBackFaces(const Projector& p) const {
     if (wireframe) return false;
     bool closed = false;
     if (modelIndex == teapotModel) {
@@ -85,58 +85,74 @@ bool Scene::shadowCullsBackFaces() const {
         closed = solids[modelIndex - firstSolidModel]->closed;
     }
     if (!closed) return false;
+    const std::array<float, 4>& light = p.lightPosition;
     const float lightDistance =
-        std::sqrt(lightPosition[0] * lightPosition[0] + lightPosition[1] * lightPosition[1] +
-                  lightPosition[2] * lightPosition[2]);
+        std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
     return lightDistance > 1.001f * displayedModelReach() + lightClearance;
 }
 
-// Made once per scene, after the GL state, and deleted with the other textures: the shadow's
-// texture at its largest side when a framebuffer object can draw into it, else at the first
-// frame that casts a shadow, at the side the window allows. It is filtered linearly without
-// mipmaps: their chain would have to be rebuilt from the light's view in every frame, which
-// costs Mesa's rasteriser more than the whole 1024 x 1024 view, and the walls show the view at
-// about its own size, where the linear filter alone keeps the outline smooth.
+// Made once per scene, after the GL state, and deleted with the other textures; the first
+// projector's light's view with them. The shadow's texture at its largest side when a framebuffer
+// object can draw into it, else at the first frame that casts a shadow, at the side the window
+// allows. It is filtered linearly without mipmaps: their chain would have to be rebuilt from the
+// light's view in every frame, which costs Mesa's rasteriser more than the whole 1024 x 1024 view,
+// and the walls show the view at about its own size, where the linear filter alone keeps the
+// outline smooth.
 void Scene::makeProjectorTextures() {
     darkTexture = makeBlackTexture(1);
     activeTexture = activeTextureCall();
     framebuffer = framebufferCalls();
+    makeLightView(projectors[0]);
+}
+
+// A projector's light's view, where framebuffer objects can draw it; otherwise it is made at
+// its first shadow.
+void Scene::makeLightView(Projector& p) {
     if (!framebuffer) return;
-    shadowTexture = makeBlackTexture(largestShadowSide);
-    shadowSide = largestShadowSide;
-    framebuffer.generate(1, &shadowFramebuffer);
-    framebuffer.bind(GL_FRAMEBUFFER, shadowFramebuffer);
-    framebuffer.attachTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shadowTexture,
+    p.shadowTexture = makeBlackTexture(largestShadowSide);
+    p.shadowSide = largestShadowSide;
+    framebuffer.generate(1, &p.shadowFramebuffer);
+    framebuffer.bind(GL_FRAMEBUFFER, p.shadowFramebuffer);
+    framebuffer.attachTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.shadowTexture,
                               0);
     const bool complete = framebuffer.status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     framebuffer.bind(GL_FRAMEBUFFER, 0);
-    if (!complete) useBackBufferForShadow();
+    if (!complete) {
+        deleteLightView(p);
+        useBackBufferForShadow();
+    }
 }
 
-bool Scene::shadowIsMask() const {
-    return shadowFramebuffer != 0 && activeTexture != nullptr;
+// The light's view and its framebuffer object go with the projector.
+void Scene::deleteLightView(Projector& p) {
+    if (p.shadowFramebuffer != 0) framebuffer.remove(1, &p.shadowFramebuffer);
+    p.shadowFramebuffer = 0;
+    if (p.shadowTexture != 0) glDeleteTextures(1, &p.shadowTexture);
+    p.shadowTexture = 0;
+    p.shadowSide = 0;
 }
 
-// The framebuffer object and its texture go; the back buffer's square takes their place.
+bool Scene::shadowIsMask(const Projector& p) const {
+    return p.shadowFramebuffer != 0 && activeTexture != nullptr;
+}
+
+// Every projector's framebuffer object and texture go; the back buffer's square takes their
+// place.
 void Scene::useBackBufferForShadow() {
-    if (shadowFramebuffer != 0) framebuffer.remove(1, &shadowFramebuffer);
-    shadowFramebuffer = 0;
+    for (Projector& p : projectors) deleteLightView(p);
     framebuffer = FramebufferCalls{};
-    if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
-    shadowTexture = 0;
-    shadowSide = 0;
 }
 
 // The side of the light's view this frame, its texture made to that side; 0 when the window
 // has no room for it.
-int Scene::shadowSideThisFrame() {
-    if (shadowFramebuffer != 0) return shadowSide;
+int Scene::shadowSideThisFrame(Projector& p) {
+    if (p.shadowFramebuffer != 0) return p.shadowSide;
     const int side = largestSquareIn(viewportWidth, viewportHeight);
     if (side < smallestShadowSide) return 0;
-    if (side != shadowSide) {
-        if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
-        shadowTexture = makeBlackTexture(side);
-        shadowSide = side;
+    if (side != p.shadowSide) {
+        if (p.shadowTexture != 0) glDeleteTextures(1, &p.shadowTexture);
+        p.shadowTexture = makeBlackTexture(side);
+        p.shadowSide = side;
     }
     return side;
 }
@@ -144,10 +160,10 @@ int Scene::shadowSideThisFrame() {
 // Draws the light's view into the shadow's texture; false when there is no shadow to cast this
 // frame (T off, no model, or a window too small for the square), and the room takes the image
 // itself.
-bool Scene::drawShadowSlide() {
-    shadowSlideCurrent = false;
+bool Scene::drawShadowSlide(Projector& p) {
+    p.shadowSlideCurrent = false;
     if (!shadowOn || modelIndex == noModel) return false;
-    const int side = shadowSideThisFrame();
+    const int side = shadowSideThisFrame(p);
     if (side == 0) return false;
 
     // Everything changed here comes back with the attributes and the two matrices.
@@ -162,22 +178,22 @@ bool Scene::drawShadowSlide() {
     // faces is nearer, and the frame's depth buffer stays clear.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    if (shadowFramebuffer != 0) framebuffer.bind(GL_FRAMEBUFFER, shadowFramebuffer);
+    if (p.shadowFramebuffer != 0) framebuffer.bind(GL_FRAMEBUFFER, p.shadowFramebuffer);
     glViewport(0, 0, side, side);
-    if (shadowIsMask()) {
+    if (shadowIsMask(p)) {
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        drawImageSquare(glassTexture);
+        drawImageSquare(p.glassTexture);
     }
 
     // The model as the light sees it, turned as in the frame. A blend that keeps nothing
     // writes black whatever colour or texture the model's drawing sets. In wireframe the
     // model casts the shadow of its outlines.
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(lightViewProjection(glassDistance).data());
+    glLoadMatrixf(lightViewProjection(p.glassDistance).data());
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(projectorView.data());
+    glLoadMatrixf(p.projectorView.data());
     glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
     glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
     glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
@@ -185,16 +201,16 @@ bool Scene::drawShadowSlide() {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_ZERO);
-    if (shadowCullsBackFaces()) {
+    if (shadowCullsBackFaces(p)) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     }
     drawModel(drawUntextured);
 
-    if (shadowFramebuffer != 0) {
+    if (p.shadowFramebuffer != 0) {
         framebuffer.bind(GL_FRAMEBUFFER, 0);
     } else {
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, p.shadowTexture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, side, side);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, side, side);
@@ -206,12 +222,16 @@ bool Scene::drawShadowSlide() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
-    shadowSlideCurrent = true;
+    p.shadowSlideCurrent = true;
     return true;
 }
 
+LightView Scene::roomView(const Projector& p) const {
+    if (!p.shadowSlideCurrent) return {p.glassTexture, 0};
+    if (shadowIsMask(p)) return {p.glassTexture, p.shadowTexture};
+    return {p.shadowTexture, 0};
+}
+
 LightView Scene::lightView() const {
-    if (!shadowSlideCurrent) return {glassTexture, 0};
-    if (shadowIsMask()) return {glassTexture, shadowTexture};
-    return {shadowTexture, 0};
+    return roomView(projector());
 }

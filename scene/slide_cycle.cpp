@@ -93,3 +93,8 @@ bool castSlideAt(SlideCycle& cycle, const std::string& path, GLuint& texture) {
     auto index = static_cast<std::size_t>(found - cycle.paths.begin());
     return index == cycle.current || castIndex(cycle, index, texture);
 }
+
+bool castCurrentSlide(SlideCycle& cycle, GLuint& texture) {
+    if (cycle.paths.empty()) return false;
+    return castIndex(cycle, cycle.current, texture) || castSlide(cycle, 1, texture);
+}

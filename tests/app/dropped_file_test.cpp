@@ -68,12 +68,12 @@ TEST_F(DroppedFileTest, AModelIsShownAsTheTenthModel) {
 
 TEST_F(DroppedFileTest, AnImageBecomesTheSlideAndTheOldOneIsReleased) {
     directory.write("grey.bmp", solidBmp());
-    GLuint stainedGlass = currentScene->glassTexture;
+    GLuint stainedGlass = currentScene->projector().glassTexture;
 
     drop("grey.bmp");
 
-    EXPECT_NE(currentScene->glassTexture, stainedGlass);
-    EXPECT_TRUE(glIsTexture(currentScene->glassTexture));
+    EXPECT_NE(currentScene->projector().glassTexture, stainedGlass);
+    EXPECT_TRUE(glIsTexture(currentScene->projector().glassTexture));
     EXPECT_FALSE(glIsTexture(stainedGlass));
     EXPECT_EQ(userFiles.slide, "grey.bmp");
     EXPECT_EQ(modelIndex, ringModel);
@@ -96,7 +96,7 @@ TEST_F(DroppedFileTest, AFileThatCannotBeLoadedShowsItsMessageAndTheDemoGoesOn) 
         {"a DXF with a bad head", "bad.dxf", "0\nENTITIES\n", "bad.dxf", "Chybny zaciatok suboru"},
         {"a cut BMP", "cut.bmp", "BM\x10", "cut.bmp", "Chyba načítania obrázka."},
     };
-    GLuint slide = currentScene->glassTexture;
+    GLuint slide = currentScene->projector().glassTexture;
     for (const BadDrop& bad : drops) {
         SCOPED_TRACE(bad.name);
         if (bad.file) directory.write(bad.file, bad.bytes);
@@ -107,7 +107,7 @@ TEST_F(DroppedFileTest, AFileThatCannotBeLoadedShowsItsMessageAndTheDemoGoesOn) 
         ASSERT_EQ(p.boxes.size(), 1u);
         EXPECT_EQ(p.boxes[0].text, bad.text);
         EXPECT_EQ(currentScene->userModel, nullptr);
-        EXPECT_EQ(currentScene->glassTexture, slide);
+        EXPECT_EQ(currentScene->projector().glassTexture, slide);
         EXPECT_EQ(modelIndex, ringModel);
         EXPECT_TRUE(userFiles.model.empty());
         EXPECT_TRUE(userFiles.slide.empty());

@@ -20,7 +20,7 @@ TEST(EdgeClamp, NoneOfTheThreeNamesGivesPlainClamping) {
     ASSERT_EQ(loadFailed, 0);
     EXPECT_FALSE(edgeClampSupported);
     GLint wrap = 0;
-    glBindTexture(GL_TEXTURE_2D, scene->glassTexture);
+    glBindTexture(GL_TEXTURE_2D, scene->projector().glassTexture);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
     EXPECT_EQ(wrap, GL_CLAMP);
     scene.reset();

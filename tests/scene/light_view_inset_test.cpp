@@ -122,12 +122,12 @@ class LightViewInsetTest : public SceneTest {
         freezeModel();
         quarters =
             makeTexture(slideSide, [](int x, int y) { return quarterColour(x, y, slideSide); });
-        shippedSlide = scene->glassTexture;
-        scene->glassTexture = quarters;
+        shippedSlide = scene->projector().glassTexture;
+        scene->projector().glassTexture = quarters;
         settle();
     }
     void TearDown() override {
-        if (scene) scene->glassTexture = shippedSlide;
+        if (scene) scene->projector().glassTexture = shippedSlide;
         glDeleteTextures(1, &quarters);
         SceneTest::TearDown();
     }
@@ -172,7 +172,8 @@ TEST_F(LightViewInsetTest, IShowsTheShadowTextureScaledWithTheSpheresShadowInThe
         if (backBuffer) {
             EXPECT_EQ(view.mask, 0u);
         }
-        ASSERT_TRUE(view.picture == scene->shadowTexture || view.mask == scene->shadowTexture);
+        ASSERT_TRUE(view.picture == scene->projector().shadowTexture ||
+                    view.mask == scene->projector().shadowTexture);
 
         EXPECT_LT(largestBlockDifference(p, s, view), 3.0);
         EXPECT_LT(insetCentreBrightness(p, s), 30.0);
@@ -272,12 +273,12 @@ TEST_F(LightViewInsetTest, TheCaptionStandsJustAboveTheInsetInEitherLanguage) {
 // A fullscreen toggle builds the scene again; the inset stays as it was.
 TEST_F(LightViewInsetTest, ARebuiltSceneKeepsTheInsetShown) {
     pressI();
-    scene->glassTexture = shippedSlide;
+    scene->projector().glassTexture = shippedSlide;
     scene.reset();
     scene = std::make_unique<Scene>();
     ASSERT_EQ(loadFailed, 0);
-    shippedSlide = scene->glassTexture;
-    scene->glassTexture = quarters;
+    shippedSlide = scene->projector().glassTexture;
+    scene->projector().glassTexture = quarters;
     settle();
     EXPECT_TRUE(lightViewShown);
     Picture after = picture();

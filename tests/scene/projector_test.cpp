@@ -88,10 +88,10 @@ class ProjectorTest : public SceneTest {
         return picture();
     }
     Picture frameWithBlackImage() {
-        GLuint glass = scene->glassTexture;
-        scene->glassTexture = black;
+        GLuint glass = scene->projector().glassTexture;
+        scene->projector().glassTexture = black;
         Picture p = frameWithImage();
-        scene->glassTexture = glass;
+        scene->projector().glassTexture = glass;
         return p;
     }
     // One frame with U held from where the camera stands now.
@@ -173,7 +173,7 @@ TEST_F(ProjectorTest, AGrazingSideWallTakesNoColourOutsideTheFrustumAtAnyGlassDi
     settle();
     lookFrom(*scene->camera, {0, 0, 8}, {10, 0, 8});  // the left half of the picture is z < 8
     for (float distance : {8.0f, 30.0f, 200.0f}) {
-        scene->glassDistance = distance;
+        scene->projector().glassDistance = distance;
         SplitCount lit = differingPixels(frameWithImage(), frameWithBlackImage(), 0, centreX - 1, 0,
                                          screenHeight - 1);
         EXPECT_EQ(lit.inside, 0) << "in front of the light, glass distance " << distance;
@@ -204,7 +204,7 @@ TEST_F(ProjectorTest, AnOwnSlideWithBrightEdgesLightsOnlyItsFrustum) {
 
     // At d = 16 the frustum meets the far wall (14 from the light, 20 from the viewer) in a
     // square of half side 14 * 5 / 16 = 4.375: 158 pixels about the centre.
-    scene->glassDistance = 16.0f;
+    scene->projector().glassDistance = 16.0f;
     Picture lit = frameWithImage();
     Picture unlit = frameWithBlackImage();
     const int half = 158, rim = 4;
@@ -264,13 +264,13 @@ TEST_F(ProjectorTest, TheSpheresShadowOnTheFarWallHasASmoothOutlineInItsPlace) {
     modelIndex = sphereModel;
     freezeModel();
     GLuint grey = plainTexture({128, 128, 128});
-    GLuint glass = scene->glassTexture;
-    scene->glassTexture = grey;
+    GLuint glass = scene->projector().glassTexture;
+    scene->projector().glassTexture = grey;
     settle();
     Picture on = frameWithImage();
     scene->shadowOn = false;
     Picture off = frameWithImage();
-    scene->glassTexture = glass;
+    scene->projector().glassTexture = glass;
     glDeleteTextures(1, &grey);
 
     const double rim = 130.9, sphere = 108.0;  // pixels from the centre
@@ -332,9 +332,11 @@ TEST_F(ProjectorTest, TheLightsViewTakesTheLargestSquareItCanHave) {
     };
     modelIndex = sphereModel;
     freezeModel();
-    ASSERT_NE(scene->shadowFramebuffer, 0u) << "the offscreen context has no framebuffer objects";
+    ASSERT_NE(scene->projector().shadowFramebuffer, 0u)
+        << "the offscreen context has no framebuffer objects";
     for (const SizeCase& c : cases) {
-        if (!c.framebuffer && scene->shadowFramebuffer != 0) scene->useBackBufferForShadow();
+        if (!c.framebuffer && scene->projector().shadowFramebuffer != 0)
+            scene->useBackBufferForShadow();
         resize(*scene, c.width, c.height);
         settle();
         scene->shadowOn = true;
@@ -346,7 +348,7 @@ TEST_F(ProjectorTest, TheLightsViewTakesTheLargestSquareItCanHave) {
         if (c.side == 0) {
             EXPECT_EQ(shadowed, 0) << c.width << " x " << c.height;
         } else {
-            EXPECT_EQ(scene->shadowSide, c.side) << c.width << " x " << c.height;
+            EXPECT_EQ(scene->projector().shadowSide, c.side) << c.width << " x " << c.height;
             EXPECT_GT(shadowed, 100) << c.width << " x " << c.height;
         }
     }
@@ -369,8 +371,8 @@ TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
 TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     modelIndex = firstSolidModel + 2;  // the cube
     GLuint white = plainTexture({255, 255, 255});
-    GLuint glass = scene->glassTexture;
-    scene->glassTexture = white;
+    GLuint glass = scene->projector().glassTexture;
+    scene->projector().glassTexture = white;
     settle();
     auto shadow = [&] {
         Picture on = frameWithImage();
@@ -383,7 +385,7 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     Difference square = shadow();
     freezeModel({0.0f, 0.0f, 45.0f});
     Difference turned = shadow();
-    scene->glassDistance = 12.0f;
+    scene->projector().glassDistance = 12.0f;
     Difference narrower = shadow();
     // U with the camera 3 to the right of the start light: the cube, now off the light's axis,
     // throws its shadow to the left, its near corners as far as the left wall.
@@ -392,7 +394,7 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     moveProjectorHere();
     *scene->camera = viewer;
     Difference moved = shadow();
-    scene->glassTexture = glass;
+    scene->projector().glassTexture = glass;
     glDeleteTextures(1, &white);
 
     ASSERT_GT(square.count, 2000);
@@ -535,7 +537,7 @@ TEST_F(ProjectorTest, TheFloorShowsNoBlackRowsAlongTheLightsPlaneAtAnyTilt) {
     for (const TiltCase& c : cases) {
         lookFrom(*scene->camera, c.projectorFrom, c.projectorAt);
         moveProjectorHere();
-        scene->glassDistance = c.glassDistance;
+        scene->projector().glassDistance = c.glassDistance;
         for (float degrees = 30.0f; degrees < 80.0f; degrees += 0.5f) {
             const float down = degrees * 3.14159265f / 180.0f;
             lookFrom(*scene->camera, viewer.position,
@@ -564,8 +566,8 @@ TEST_F(ProjectorTest, FrustumEdgesEndWhereTheyMeetTheRoom) {
     const Vector3 light = {0, 0, 8};
     for (const EdgeCase& c : cases) {
         std::array<Vector3, 4> ends{};
-        ASSERT_TRUE(frustumEdgeEnds(scene->projectorInverse, light, c.glassDistance, *scene->walls,
-                                    100.0f, ends));
+        ASSERT_TRUE(frustumEdgeEnds(scene->projector().projectorInverse, light, c.glassDistance,
+                                    *scene->walls, 100.0f, ends));
         const Vector3 expected[4] = {c.firstEnd,
                                      {-c.firstEnd.x, c.firstEnd.y, c.firstEnd.z},
                                      {-c.firstEnd.x, -c.firstEnd.y, c.firstEnd.z},
@@ -577,8 +579,8 @@ TEST_F(ProjectorTest, FrustumEdgesEndWhereTheyMeetTheRoom) {
         }
     }
     std::array<Vector3, 4> ends{};
-    EXPECT_FALSE(
-        frustumEdgeEnds(scene->projectorInverse, light, 0.0f, *scene->walls, 100.0f, ends));
+    EXPECT_FALSE(frustumEdgeEnds(scene->projector().projectorInverse, light, 0.0f, *scene->walls,
+                                 100.0f, ends));
 }
 
 }  // namespace

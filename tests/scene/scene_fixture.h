@@ -28,7 +28,7 @@ inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
 
 // The shell's records, the scene's model rotation and choice, the slide it casts and whether
-// its light's-view inset is shown.
+// its light's-view inset is shown, and the projectors kept for a rebuild.
 inline void resetProcessState() {
     resetShellState();
     rotationSpeed = {0.0f, 45.0f, 0.0f};
@@ -36,6 +36,7 @@ inline void resetProcessState() {
     modelIndex = 0;
     shownSlide.clear();
     lightViewShown = false;
+    keptProjectors = KeptProjectors{};
 }
 
 using Rgb = std::array<int, 3>;
@@ -214,8 +215,8 @@ class SceneTest : public ::testing::Test {
     }
     // A pane and a sprite of no area: the projected image alone shows where they were.
     void hidePaneAndSprite() {
-        scene->glassCorners.fill(Vector3{});
-        scene->spotCorners.fill(Vector3{});
+        scene->projector().glassCorners.fill(Vector3{});
+        scene->projector().spotCorners.fill(Vector3{});
     }
 
     TestPlatform platform;

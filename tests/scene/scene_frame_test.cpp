@@ -20,17 +20,18 @@ constexpr int centreX = screenWidth / 2;
 constexpr int centreY = screenHeight / 2;
 
 TEST_F(SceneTest, StartUpPutsTheProjectorAtTheResetPoseAndTheViewerAtFourteen) {
-    EXPECT_FLOAT_EQ(scene->glassDistance, 8.0f);
-    EXPECT_EQ(scene->lightPosition, (std::array<float, 4>{0, 0, 8, 1}));
-    EXPECT_NEAR(scene->glassCorners[0].x, -0.4f, 1e-6f);
-    EXPECT_NEAR(scene->glassCorners[0].z, 7.36f, 1e-6f);
-    EXPECT_NEAR(scene->spotCorners[2].y, 0.2f, 1e-6f);
+    EXPECT_FLOAT_EQ(scene->projector().glassDistance, 8.0f);
+    EXPECT_EQ(scene->projector().lightPosition, (std::array<float, 4>{0, 0, 8, 1}));
+    EXPECT_NEAR(scene->projector().glassCorners[0].x, -0.4f, 1e-6f);
+    EXPECT_NEAR(scene->projector().glassCorners[0].z, 7.36f, 1e-6f);
+    EXPECT_NEAR(scene->projector().spotCorners[2].y, 0.2f, 1e-6f);
     const Matrix4 inverseView = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 8, 1};
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(scene->projectorInverse[i], inverseView[i], 1e-5f);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(scene->projector().projectorInverse[i], inverseView[i], 1e-5f);
     EXPECT_FLOAT_EQ(scene->camera->position.z, 14.0f);
     EXPECT_FLOAT_EQ(scene->camera->direction.z, -1.0f);
     EXPECT_FLOAT_EQ(scene->frameRate, 200.0f);
-    EXPECT_NE(scene->glassTexture, 0u);
+    EXPECT_NE(scene->projector().glassTexture, 0u);
     EXPECT_NE(scene->spotTexture, 0u);
     EXPECT_TRUE(edgeClampSupported);  // Mesa names the edge-clamp extensions
     EXPECT_EQ(platform.cursorX, 400);
@@ -40,10 +41,10 @@ TEST_F(SceneTest, PaneAndSpriteAreAtTheScreenCentre) {
     modelIndex = noModel;
     settle();
     Picture withBoth = picture();
-    scene->glassCorners.fill(Vector3{});
+    scene->projector().glassCorners.fill(Vector3{});
     frame();
     Picture withSprite = picture();  // the pane hid the sprite, which lies behind it
-    scene->spotCorners.fill(Vector3{});
+    scene->projector().spotCorners.fill(Vector3{});
     frame();
     Picture withNeither = picture();
 
@@ -87,11 +88,11 @@ TEST_F(SceneTest, StainedGlassColoursAppearOnTheFarWall) {
     frame();
     Picture withGlass = picture();
     GLuint black = plainTexture({0, 0, 0});
-    GLuint glass = scene->glassTexture;
-    scene->glassTexture = black;
+    GLuint glass = scene->projector().glassTexture;
+    scene->projector().glassTexture = black;
     frame();
     Picture withoutGlass = picture();
-    scene->glassTexture = glass;
+    scene->projector().glassTexture = glass;
     glDeleteTextures(1, &black);
 
     Saturated lit = saturatedPixels(withGlass);
@@ -120,16 +121,16 @@ TEST_F(SceneTest, TheRoomTakesTheImageInGreyAndItsOwnTexturesAtHalfStrength) {
         }
     };
     for (const DxfLayer& layer : scene->walls->layers) ownTextures.push_back(layer.texture);
-    GLuint glass = scene->glassTexture;
+    GLuint glass = scene->projector().glassTexture;
     auto roomWith = [&](GLuint image, GLuint own) {
-        scene->glassTexture = image;
+        scene->projector().glassTexture = image;
         setRoomTextures(own);
         frame();
         return picture();
     };
     Picture imageOnly = roomWith(white, black);
     Picture ownOnly = roomWith(black, white);
-    scene->glassTexture = glass;
+    scene->projector().glassTexture = glass;
     for (std::size_t i = 0; i < ownTextures.size(); ++i)
         scene->walls->layers[i].texture = ownTextures[i];
     glDeleteTextures(1, &white);
@@ -156,25 +157,26 @@ class MarkedImage : public SceneTest {
             return inside ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
         });
         black = plainTexture({0, 0, 0});
-        scene->glassTexture = marker;
+        scene->projector().glassTexture = marker;
         settle();
     }
     void TearDown() override {
         glDeleteTextures(1, &marker);
         glDeleteTextures(1, &black);
-        scene->glassTexture = 0;  // the scene's own image was replaced and goes with the context
+        scene->projector().glassTexture =
+            0;  // the scene's own image was replaced and goes with the context
         SceneTest::TearDown();
     }
     // Where the white square falls in the next frame, with the pane and the sprite hidden.
     Difference markedSquare() {
         hidePaneAndSprite();
-        scene->glassTexture = marker;
+        scene->projector().glassTexture = marker;
         frame();
         Picture marked = picture();
-        scene->glassTexture = black;
+        scene->projector().glassTexture = black;
         frame();
         Picture unmarked = picture();
-        scene->glassTexture = marker;
+        scene->projector().glassTexture = marker;
         return difference(marked, unmarked, 20);
     }
 
@@ -192,7 +194,7 @@ TEST_F(MarkedImage, HoldingUAfterTurningMovesTheImageWithTheCamera) {
     inputState.keys['U'] = 1;
     frame();
     inputState.keys['U'] = 0;
-    EXPECT_EQ(scene->lightPosition, (std::array<float, 4>{0, 0, 14, 1}));
+    EXPECT_EQ(scene->projector().lightPosition, (std::array<float, 4>{0, 0, 14, 1}));
     *scene->camera = viewer;  // look again from where the square was seen
 
     Difference after = markedSquare();
@@ -202,18 +204,18 @@ TEST_F(MarkedImage, HoldingUAfterTurningMovesTheImageWithTheCamera) {
 
 TEST_F(MarkedImage, KeypadPlusOverManyFramesNarrowsTheImage) {
     Difference wide = markedSquare();
-    std::array<Vector3, 4> pane = scene->glassCorners;
+    std::array<Vector3, 4> pane = scene->projector().glassCorners;
     inputState.keys[VK_ADD] = 1;
     for (int i = 0; i < 100; ++i) frame();  // 2 units a second for one second
     inputState.keys[VK_ADD] = 0;
-    EXPECT_NEAR(scene->glassDistance, 8.0f + 2.0f, 0.05f);
+    EXPECT_NEAR(scene->projector().glassDistance, 8.0f + 2.0f, 0.05f);
 
     Difference narrow = markedSquare();
     double ratio = double(narrow.right - narrow.left) / double(wide.right - wide.left);
     EXPECT_NEAR(ratio, 8.0 / 10.0, 0.06);
     EXPECT_NEAR(narrow.centreX(), wide.centreX(), 3.0);
     // The pane keeps its place until the next projector update.
-    EXPECT_EQ(scene->glassCorners[0].z, pane[0].z);
+    EXPECT_EQ(scene->projector().glassCorners[0].z, pane[0].z);
 }
 
 TEST_F(SceneTest, OnADxfSolidTheImageFallsOnlyOnTexturedLayers) {
@@ -223,17 +225,17 @@ TEST_F(SceneTest, OnADxfSolidTheImageFallsOnlyOnTexturedLayers) {
     hidePaneAndSprite();
     GLuint white = plainTexture({255, 255, 255});
     GLuint black = plainTexture({0, 0, 0});
-    GLuint glass = scene->glassTexture;
+    GLuint glass = scene->projector().glassTexture;
     auto frameWith = [&](int model, GLuint image) {
         modelIndex = model;
-        scene->glassTexture = image;
+        scene->projector().glassTexture = image;
         frame();
         return picture();
     };
     Picture roomOnly = frameWith(noModel, black);
     Picture lightImage = frameWith(octahedron, white);
     Picture darkImage = frameWith(octahedron, black);
-    scene->glassTexture = glass;
+    scene->projector().glassTexture = glass;
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &black);
 
@@ -472,33 +474,33 @@ TEST_F(SceneTest, EveryStepUsesThePreviousFramesRateStartingAt200) {
 TEST_F(SceneTest, RResetsTheAnglesAndTheCameraButNotTheProjector) {
     settle();
     scene->camera->position = {1, 2, 3};
-    std::array<Vector3, 4> pane = scene->glassCorners;
+    std::array<Vector3, 4> pane = scene->projector().glassCorners;
     inputState.keys['R'] = 1;
     frame();
     EXPECT_NEAR(rotationAngle.x, 0.0f, 1e-5f);
     EXPECT_NEAR(rotationAngle.y, 45.0f / 100.0f, 1e-3f);  // reset, then one step of 1/100 s
     EXPECT_FLOAT_EQ(scene->camera->position.z, 8.0f);
     EXPECT_EQ(inputState.keys['R'], 0);
-    EXPECT_EQ(scene->glassCorners[0].z, pane[0].z);
+    EXPECT_EQ(scene->projector().glassCorners[0].z, pane[0].z);
 }
 
 TEST_F(SceneTest, UAfterChangingTheDistancePlacesThePaneAtTheNewDistance) {
     settle();
-    scene->glassDistance = 20.0f;
+    scene->projector().glassDistance = 20.0f;
     inputState.keys['U'] = 1;
     frame();
     frame();
     EXPECT_EQ(inputState.keys['U'], 1);  // held, not cleared
-    EXPECT_EQ(scene->lightPosition, (std::array<float, 4>{0, 0, 14, 1}));
-    EXPECT_NEAR(scene->glassCorners[0].z, 14.0f - 0.08f * 20.0f, 1e-5f);
-    EXPECT_NEAR(scene->projectorInverse[14], 14.0f, 1e-5f);
+    EXPECT_EQ(scene->projector().lightPosition, (std::array<float, 4>{0, 0, 14, 1}));
+    EXPECT_NEAR(scene->projector().glassCorners[0].z, 14.0f - 0.08f * 20.0f, 1e-5f);
+    EXPECT_NEAR(scene->projector().projectorInverse[14], 14.0f, 1e-5f);
 }
 
 TEST_F(SceneTest, ZeroGlassDistancePutsOnlyFiniteEyePlanesIntoGl) {
     settle();
     while (glGetError() != GL_NO_ERROR) {
     }
-    scene->glassDistance = 0.0f;
+    scene->projector().glassDistance = 0.0f;
     frame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     // The planes as GL keeps them, in eye coordinates of the frame that gave them.
@@ -507,7 +509,7 @@ TEST_F(SceneTest, ZeroGlassDistancePutsOnlyFiniteEyePlanesIntoGl) {
         glGetTexGenfv(coordinate, GL_EYE_PLANE, plane);
         for (float v : plane) EXPECT_TRUE(std::isfinite(v)) << coordinate;
     }
-    scene->glassDistance = -3.0f;  // below zero the frame goes on as well
+    scene->projector().glassDistance = -3.0f;  // below zero the frame goes on as well
     frame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

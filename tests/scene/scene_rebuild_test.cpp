@@ -45,8 +45,8 @@ class RebuildPlatform : public TestPlatform {
     }
 
     void record(const Scene& scene) {
-        textures = {scene.font->texture, scene.glassTexture, scene.spotTexture, scene.shadowTexture,
-                    scene.darkTexture};
+        textures = {scene.font->texture, scene.projector().glassTexture, scene.spotTexture,
+                    scene.projector().shadowTexture, scene.darkTexture};
         for (const auto& solid : scene.solids) addLayerTextures(*solid);
         addLayerTextures(*scene.walls);
         listBase = scene.font->listBase;
@@ -103,9 +103,9 @@ struct RebuildRun {
             platform.record(scene);
             texturesPerScene = static_cast<int>(platform.textures.size());
             ++scenes;
-            freshScenes += scene.glassDistance == 8.0f && !scene.lightingOn && !scene.wireframe &&
-                           scene.camera->position.z == 14.0f;
-            scene.glassDistance = 3.0f;
+            freshScenes += scene.projector().glassDistance == 8.0f && !scene.lightingOn &&
+                           !scene.wireframe && scene.camera->position.z == 14.0f;
+            scene.projector().glassDistance = 3.0f;
             scene.lightingOn = true;
             scene.wireframe = true;
             return;

@@ -34,7 +34,7 @@ TEST_F(SceneStartUp, AMissingSpotImageStopsBeforeTheFontAndTheGlassImageIsReleas
     EXPECT_EQ(scene->walls, nullptr);
     EXPECT_EQ(scene->teapot, nullptr);
     for (const auto& solid : scene->solids) EXPECT_EQ(solid, nullptr);
-    GLuint glass = scene->glassTexture;
+    GLuint glass = scene->projector().glassTexture;
     ASSERT_EQ(glIsTexture(glass), GL_TRUE);
     EXPECT_EQ(scene->spotTexture, 0u);
     scene.reset();
@@ -45,7 +45,7 @@ TEST_F(SceneStartUp, AMissingGlassImageBuildsNothing) {
     DataCopy directory("stained.bmp");
     auto scene = std::make_unique<Scene>();
     EXPECT_EQ(loadFailed, 1);
-    EXPECT_EQ(scene->glassTexture, 0u);
+    EXPECT_EQ(scene->projector().glassTexture, 0u);
     EXPECT_EQ(scene->spotTexture, 0u);
     EXPECT_EQ(scene->font, nullptr);
     scene.reset();  // releases nothing, and does not fail
@@ -59,8 +59,8 @@ TEST_F(SceneStartUp, AFailedModelLoadLeavesTheGlStateAndTheProjectorUnset) {
     EXPECT_NE(scene->font, nullptr);  // everything after the images was still tried
     EXPECT_NE(scene->teapot, nullptr);
     EXPECT_NE(scene->walls, nullptr);
-    EXPECT_FLOAT_EQ(scene->glassDistance, 0.0f);
-    EXPECT_EQ(scene->projectorInverse, identityMatrix);
+    EXPECT_FLOAT_EQ(scene->projector().glassDistance, 0.0f);
+    EXPECT_EQ(scene->projector().projectorInverse, identityMatrix);
     EXPECT_FLOAT_EQ(scene->camera->position.z, 8.0f);  // not moved back to 14
     EXPECT_EQ(scene->viewportWidth, 0);                // no initGlState
     GLint depthFunction = 0;

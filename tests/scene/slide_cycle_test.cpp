@@ -32,7 +32,7 @@ int changedBelowHud(const Picture& a, const Picture& b) {
 }
 
 std::string currentSlide(const Scene& scene) {
-    return scene.slides.paths[scene.slides.current];
+    return scene.projector().slides.paths[scene.projector().slides.current];
 }
 
 class ShippedSlidesTest : public SceneTest {
@@ -50,11 +50,11 @@ class ShippedSlidesTest : public SceneTest {
 };
 
 TEST_F(ShippedSlidesTest, TheCycleIsTheStainedGlassThenTheSlideFolderByName) {
-    EXPECT_EQ(scene->slides.paths,
+    EXPECT_EQ(scene->projector().slides.paths,
               (std::vector<std::string>{dataPath("stained.bmp"), dataPath("slides/grid.bmp"),
                                         dataPath("slides/numbered_squares.bmp"),
                                         dataPath("slides/rose_window.bmp")}));
-    EXPECT_EQ(scene->slides.current, 0u);
+    EXPECT_EQ(scene->projector().slides.current, 0u);
 }
 
 TEST_F(ShippedSlidesTest, BracketRightCastsTheNextSlideAndBracketLeftGivesTheFirstBack) {
@@ -96,7 +96,7 @@ TEST_F(ShippedSlidesTest, EveryCastSlideHasTheBlackFrameAtEveryLevel) {
         press(keyNext);
         SCOPED_TRACE(currentSlide(*scene));
         for (int level = 0; level < 9; ++level) {  // 256 x 256 down to 1 x 1
-            TextureLevel texels = TextureLevel::read(scene->glassTexture, level);
+            TextureLevel texels = TextureLevel::read(scene->projector().glassTexture, level);
             int side = texels.side;
             ASSERT_GT(side, 0) << level;
             int lit = 0;
@@ -151,14 +151,14 @@ TEST_F(OwnSlidesTest, ASlideThatCannotBeLoadedIsPassedOverWithOneLineAndNoBox) {
     writeFileText("data/slides/notes.txt", "not a slide\n");
     writeFileBytes("data/slides/.hidden.bmp", solidBmp(4, 0, 0, 255));
     build();
-    ASSERT_EQ(scene->slides.paths.size(), 3u);  // stained.bmp, a_cut.bmp, b_red.bmp
+    ASSERT_EQ(scene->projector().slides.paths.size(), 3u);  // stained.bmp, a_cut.bmp, b_red.bmp
 
     ::testing::internal::CaptureStderr();
     press(keyNext);
     std::string said = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(currentSlide(*scene), "data/slides/b_red.bmp");
-    EXPECT_EQ(middleTexel(scene->glassTexture), red);
+    EXPECT_EQ(middleTexel(scene->projector().glassTexture), red);
     std::string cut = (data.path / "data/slides/a_cut.bmp").string();
     EXPECT_EQ(said.rfind("lumevra: slide skipped: " + cut + ": ", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -175,26 +175,26 @@ TEST_F(OwnSlidesTest, ASlideThatCannotBeLoadedIsPassedOverWithOneLineAndNoBox) {
 TEST_F(OwnSlidesTest, WhenNoOtherSlideLoadsTheProjectorKeepsItsSlide) {
     writeFileBytes("data/slides/cut.png", {0x89, 'P', 'N', 'G'});
     build();
-    GLuint stained = scene->glassTexture;
+    GLuint stained = scene->projector().glassTexture;
     ::testing::internal::CaptureStderr();
     press(keyPrevious);
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(scene->glassTexture, stained);
+    EXPECT_EQ(scene->projector().glassTexture, stained);
     EXPECT_TRUE(glIsTexture(stained));
-    EXPECT_EQ(scene->slides.paths, std::vector<std::string>{"data/stained.bmp"});
+    EXPECT_EQ(scene->projector().slides.paths, std::vector<std::string>{"data/stained.bmp"});
 }
 
 TEST_F(OwnSlidesTest, WithoutTheSlideFolderTheCycleIsTheStainedGlassAlone) {
     std::filesystem::remove("data/slides");
     build();
-    GLuint stained = scene->glassTexture;
+    GLuint stained = scene->projector().glassTexture;
     ::testing::internal::CaptureStderr();
     press(keyNext);
     press(keyPrevious);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(scene->slides.paths, std::vector<std::string>{"data/stained.bmp"});
-    EXPECT_EQ(scene->glassTexture, stained);
+    EXPECT_EQ(scene->projector().slides.paths, std::vector<std::string>{"data/stained.bmp"});
+    EXPECT_EQ(scene->projector().glassTexture, stained);
     EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -205,27 +205,27 @@ TEST_F(OwnSlidesTest, TheUsersSlideJoinsTheCycleAfterTheStainedGlass) {
     writeFileBytes("blue.bmp", solidBmp(4, 0, 0, 255));
     userFiles.slide = "green.bmp";
     build();
-    EXPECT_EQ(scene->slides.paths,
+    EXPECT_EQ(scene->projector().slides.paths,
               (std::vector<std::string>{"data/stained.bmp", "green.bmp", "data/slides/red.bmp"}));
-    EXPECT_EQ(middleTexel(scene->glassTexture), green);
+    EXPECT_EQ(middleTexel(scene->projector().glassTexture), green);
 
     press(keyNext);
-    EXPECT_EQ(middleTexel(scene->glassTexture), red);
+    EXPECT_EQ(middleTexel(scene->projector().glassTexture), red);
     press(keyNext);
     EXPECT_EQ(currentSlide(*scene), "data/stained.bmp");
     press(keyNext);
-    EXPECT_EQ(middleTexel(scene->glassTexture), green);
+    EXPECT_EQ(middleTexel(scene->projector().glassTexture), green);
 
     ASSERT_TRUE(scene->openUserSlide(openUserFile("blue.bmp")));
-    EXPECT_EQ(scene->slides.paths,
+    EXPECT_EQ(scene->projector().slides.paths,
               (std::vector<std::string>{"data/stained.bmp", "blue.bmp", "data/slides/red.bmp"}));
     EXPECT_EQ(currentSlide(*scene), "blue.bmp");
     press(keyPrevious);
     EXPECT_EQ(currentSlide(*scene), "data/stained.bmp");
     press(keyPrevious);
-    EXPECT_EQ(middleTexel(scene->glassTexture), red);
+    EXPECT_EQ(middleTexel(scene->projector().glassTexture), red);
     press(keyPrevious);
-    EXPECT_EQ(middleTexel(scene->glassTexture), blue);
+    EXPECT_EQ(middleTexel(scene->projector().glassTexture), blue);
 }
 
 }  // namespace

@@ -236,8 +236,8 @@ TEST_F(UserFileLoadingTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheSta
 
     build();
 
-    EXPECT_EQ(textureSide(scene->glassTexture), 4);
-    EXPECT_EQ(middleTexel(scene->glassTexture), (Rgb{255, 0, 0}));
+    EXPECT_EQ(textureSide(scene->projector().glassTexture), 4);
+    EXPECT_EQ(middleTexel(scene->projector().glassTexture), (Rgb{255, 0, 0}));
     EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -247,7 +247,7 @@ TEST_F(UserFileLoadingTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGl
 
     build();
 
-    EXPECT_EQ(textureSide(scene->glassTexture), 256);  // stained.bmp
+    EXPECT_EQ(textureSide(scene->projector().glassTexture), 256);  // stained.bmp
     EXPECT_EQ(userFiles.slide, "");
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].caption, "notes.txt");
@@ -285,14 +285,14 @@ TEST_F(UserFileLoadingTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
     ASSERT_TRUE(scene->openUserModel(openUserFile("cube.dxf")));
     ASSERT_TRUE(scene->openUserSlide(openUserFile("red.bmp")));
     const UserModel* model = scene->userModel.get();
-    GLuint slide = scene->glassTexture;
+    GLuint slide = scene->projector().glassTexture;
     modelIndex = 3;
 
     EXPECT_FALSE(scene->openUserModel(openUserFile("missing.dxf")));
     EXPECT_FALSE(scene->openUserSlide(openUserFile("cut.bmp")));
 
     EXPECT_EQ(scene->userModel.get(), model);
-    EXPECT_EQ(scene->glassTexture, slide);
+    EXPECT_EQ(scene->projector().glassTexture, slide);
     EXPECT_EQ(modelIndex, 3);
     EXPECT_EQ(userFiles.model, "cube.dxf");
     EXPECT_EQ(userFiles.slide, "red.bmp");
