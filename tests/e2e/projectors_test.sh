@@ -18,10 +18,11 @@ white_pixels() {
     convert "$1" -crop "$row" +repage -fx 'r > 0.97 && g > 0.97 && b > 0.97' \
         -format '%[fx:round(mean * w * h)]' info:
 }
-# Captures the window until the row is (present) or is not (absent) shown.
-await_row() {
-    local id=$1 wanted=$2 step count
-    for step in $(seq 50); do
+# Captures the window until the row is (present) or is not (absent) shown; false after about
+# `tries` captures.
+row_shown_within() {
+    local id=$1 wanted=$2 tries=$3 step
+    for step in $(seq "$tries"); do
         e2e_capture "$id" "$e2e_tmp/shot.png"
         count=$(white_pixels "$e2e_tmp/shot.png")
         if [ "$count" -gt 10 ]; then
@@ -31,19 +32,32 @@ await_row() {
         fi
         sleep 0.2
     done
-    e2e_fail "after 10 s the projector row is not $wanted ($count white pixels)"
+    return 1
+}
+await_row() {
+    row_shown_within "$1" "$2" 50 ||
+        e2e_fail "after 50 captures the projector row is not $2 ($count white pixels)"
+}
+# Presses the key until the row is as wanted, three times at most: a key sent to a new window
+# before it has the keyboard's focus is lost on a busy machine. A press too many does no harm
+# here: N only adds a projector, and Ctrl+N never removes the last one.
+press_until_row() {
+    local id=$1 key=$2 wanted=$3 attempt
+    for attempt in 1 2 3; do
+        e2e_press "$id" "$key"
+        row_shown_within "$id" "$wanted" 20 && return 0
+    done
+    e2e_fail "after three presses of $key the projector row is not $wanted ($count white pixels)"
 }
 
 await_row "$window" absent
-e2e_press "$window" n
-await_row "$window" present
+press_until_row "$window" n present
 
 e2e_press "$window" F1
 fullscreen=$(e2e_wait_ready) || exit 1
 [ "$fullscreen" != "$window" ] || e2e_fail "F1 gave no new window"
 await_row "$fullscreen" present
-e2e_press "$fullscreen" ctrl+n
-await_row "$fullscreen" absent
+press_until_row "$fullscreen" ctrl+n absent
 
 kill -0 "$e2e_program_pid" 2>/dev/null || e2e_fail "the program ended"
 e2e_quit_with_escape "$fullscreen"

@@ -1,8 +1,9 @@
 #!/bin/bash
 # ] and [ on the real program: ] casts the next slide, passing over one that cannot be read
 # with one line on standard error and no message box, and [ gives the stained glass back. A
-# part of the far wall that the slide covers, away from the model and its shadow, is compared
-# between window captures, each awaited within a bound.
+# part of the far wall that the slide covers is compared between window captures, each
+# awaited within a bound. The model is put away first (Backspace from the ring is "none"), so
+# that nothing moves over that part of the wall however slowly the frames come.
 source "$(dirname "$0")/e2e_lib.sh"
 command -v compare >/dev/null || e2e_fail "missing tool: compare (imagemagick)"
 e2e_start_xvfb
@@ -14,9 +15,10 @@ e2e_start "$E2E_PROGRAM"
 window=$(e2e_wait_ready) || exit 1
 
 region=100x100+180+100  # the rose window's upper left, the grid's second heavy line
+middle=100x100+350+250  # where the ring turns
 capture() {
     e2e_capture "$window" "$e2e_tmp/shot.png"
-    convert "$e2e_tmp/shot.png" -crop "$region" +repage "$e2e_tmp/$1.png"
+    convert "$e2e_tmp/shot.png" -crop "${2:-$region}" +repage "$e2e_tmp/$1.png"
 }
 # The normalised root-mean-square difference, 0 to 1, of two crops.
 difference() {
@@ -25,9 +27,9 @@ difference() {
 }
 # Captures until the crop's difference from `reference` satisfies the awk condition on d.
 await() {
-    local reference=$1 condition=$2 step d
+    local reference=$1 condition=$2 crop=${3:-$region} step d
     for step in $(seq 50); do
-        capture now
+        capture now "$crop"
         d=$(difference "$reference" now)
         awk -v d="$d" "BEGIN { exit !($condition) }" && return 0
         sleep 0.2
@@ -35,6 +37,9 @@ await() {
     e2e_fail "after 10 s the wall's difference from the $reference picture is $d, not $condition"
 }
 
+capture ring "$middle"
+e2e_press "$window" BackSpace
+await ring "d > 0.1" "$middle"
 capture stained
 e2e_press "$window" bracketright
 await stained "d > 0.1"
