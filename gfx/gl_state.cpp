@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -83,6 +84,14 @@ void begin3d(GlViewState& view) {
     glEnable(GL_DEPTH_TEST);
     // The viewport stays as the last resize left it.
     loadPerspective(view.viewportWidth, view.viewportHeight);
+}
+
+double nearPlaneReach(int width, int height) {
+    if (height == 0) height = 1;
+    const double aspect = static_cast<double>(width) / static_cast<double>(height);
+    const double halfHeight = nearPlane * std::tan(fieldOfViewDegrees * 3.14159265358979 / 360.0);
+    const double halfWidth = halfHeight * aspect;
+    return std::sqrt(nearPlane * nearPlane + halfHeight * halfHeight + halfWidth * halfWidth);
 }
 
 void begin2d(GlViewState& view) {

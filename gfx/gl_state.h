@@ -20,6 +20,10 @@ void initGlState(GlViewState& view);
 void resize(GlViewState& view, int width, int height);
 void setPerspective(int width, int height);
 void begin3d(GlViewState& view);
+// How far from the eye the corners of the near plane of the scene's perspective stand at this
+// client size. The near plane cuts away only what lies nearer to the eye than that, wherever
+// it would show: a solid wholly farther away is seen whole.
+double nearPlaneReach(int width, int height);
 void begin2d(GlViewState& view);
 // The list holds one extension name a line (spaces replaced by line feeds).
 bool hasExtension(const char* list, const char* name);

@@ -9,6 +9,7 @@
 
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
+#include "models/obj_model.h"
 
 namespace {
 
@@ -73,7 +74,29 @@ bool isClosedSurface(const std::vector<Triangle>& triangles) {
     return true;
 }
 
-bool isClosedSurface(const DxfModel& model) {
+// The sum over the triangles of the volumes of the tetrahedra they make with the origin, six
+// times over: for a closed surface the volume it encloses, whatever the origin, positive when
+// its triangles run counter-clockwise seen from outside. Summed in double, so that a fine mesh
+// far from the origin keeps its sign.
+bool facesLookInward(const std::vector<Triangle>& triangles) {
+    double volume = 0.0;
+    for (const Triangle& t : triangles) {
+        const double ax = t[0].x, ay = t[0].y, az = t[0].z;
+        const double bx = t[1].x, by = t[1].y, bz = t[1].z;
+        const double cx = t[2].x, cy = t[2].y, cz = t[2].z;
+        volume += ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
+    }
+    return volume < 0.0;
+}
+
+SurfaceShape surfaceShapeOf(const std::vector<Triangle>& triangles) {
+    SurfaceShape shape;
+    shape.closed = isClosedSurface(triangles);
+    shape.facesInward = shape.closed && facesLookInward(triangles);
+    return shape;
+}
+
+std::vector<Triangle> drawnTriangles(const DxfModel& model) {
     std::vector<Triangle> triangles;
     for (const DxfLayer& layer : model.layers) {
         const std::vector<GLuint>& index = layer.drawIndices;
@@ -82,10 +105,10 @@ bool isClosedSurface(const DxfModel& model) {
                                  layer.drawPositions[index[i + 2]]});
         }
     }
-    return isClosedSurface(triangles);
+    return triangles;
 }
 
-bool isClosedSurface(const Model3ds& model) {
+std::vector<Triangle> drawnTriangles(const Model3ds& model) {
     std::vector<Triangle> triangles;
     for (const MeshObject& object : model.objects) {
         for (const MeshFace& face : object.faces) {
@@ -94,5 +117,15 @@ bool isClosedSurface(const Model3ds& model) {
                 {object.vertices[i[0]], object.vertices[i[1]], object.vertices[i[2]]});
         }
     }
-    return isClosedSurface(triangles);
+    return triangles;
+}
+
+std::vector<Triangle> drawnTriangles(const ObjModel& model) {
+    std::vector<Triangle> triangles;
+    for (const ObjPart& part : model.parts) {
+        const std::vector<Vector3>& p = part.positions;
+        for (std::size_t i = 0; i + 2 < p.size(); i += 3)
+            triangles.push_back({p[i], p[i + 1], p[i + 2]});
+    }
+    return triangles;
 }

@@ -2,6 +2,8 @@
 // layer, with the texture state the drawing mode asks for.
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "models/drawing_mode.h"
 #include "models/dxf_model.h"
 
@@ -92,6 +94,12 @@ void DxfModel::buildDrawingArrays() {
         for (const DxfFace& face : layer.faces) appendFace(layer, face);
         layer.dimColours = dimmedColours(layer.drawColours);
     }
+}
+
+bool DxfModel::everyFaceTextured() const {
+    return std::all_of(layers.begin(), layers.end(), [](const DxfLayer& layer) {
+        return layer.faceCount == 0 || (layer.flag && layer.texture != 0);
+    });
 }
 
 // The arrays are client state of this draw only: enabled here and disabled again.

@@ -739,7 +739,7 @@ void DxfModel::finish() {
         if (!loaded) layer.flag = 0;
     }
     buildDrawingArrays();
-    closed = isClosedSurface(*this);
+    surface = surfaceShapeOf(drawnTriangles(*this));
 }
 
 // Each face of a user's model: its own colour number, else its layer's from the layer table;

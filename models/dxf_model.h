@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "models/closed_mesh.h"
 #include "models/own_colours.h"
 
 class ModelTextureSearch;
@@ -76,12 +77,14 @@ class DxfModel {
     DxfModel& operator=(const DxfModel&) = delete;
 
     void draw(int mode) const;
+    // Whether every layer with faces is drawn in a texture of its own.
+    bool everyFaceTextured() const;
     // Fills every layer's drawing arrays from its faces; reading calls it once at its end.
     void buildDrawingArrays();
 
     std::array<DxfLayer, dxfLayerSlots> layers;
     bool ownColours = false;
-    bool closed = false;  // the faces close up into a solid's surface, decided once read
+    SurfaceShape surface;  // whether the faces close up into a solid's surface, decided once read
 
   private:
     // The vertices and face records of one polyface mesh, as read.

@@ -36,7 +36,7 @@ void Model3ds::finishConstruction(ModelTextureSearch* userTextures) {
     dropFacesOutsideVertices();
     fillMissingTexCoords();
     computeVertexNormals();
-    closed = isClosedSurface(*this);
+    surface = surfaceShapeOf(drawnTriangles(*this));
     loadMaterialTextures(userTextures);
     // The projective pass relies on these, whatever the file held.
     glEnable(GL_LIGHT0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "models/closed_mesh.h"
 #include "models/reader_3ds.h"
 
 class ModelTextureSearch;
@@ -64,6 +65,8 @@ class Model3ds {
 
     void computeVertexNormals();
     void draw(int mode) const;
+    // Whether every object with faces is drawn in a texture of its own.
+    bool everyFaceTextured() const;
 
     // Drawn as a user's model: every object in its own colour and under the projected image.
     bool ownColours = false;
@@ -76,7 +79,8 @@ class Model3ds {
     std::int32_t materialCount = 0;
     std::vector<MaterialInfo> materials;  // in file order
     std::vector<MeshObject> objects;      // in file order
-    bool closed = false;  // the triangles close up into a solid's surface, decided once read
+    SurfaceShape
+        surface;  // whether the triangles close up into a solid's surface, decided once read
 
   private:
     void finishConstruction(ModelTextureSearch* userTextures = nullptr);

@@ -4,6 +4,8 @@
 // object left them.
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "models/drawing_mode.h"
 #include "models/model_3ds.h"
 #include "models/own_colours.h"
@@ -77,6 +79,12 @@ void Model3ds::draw(int mode) const {
     }
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+bool Model3ds::everyFaceTextured() const {
+    return std::all_of(objects.begin(), objects.end(), [&](const MeshObject& object) {
+        return object.faces.empty() || (object.textured == 1 && textureOf(object) != 0);
+    });
 }
 
 // The texture of the object's material, or 0 (no texture) when the index lies outside the

@@ -24,6 +24,8 @@ class ModelFile {
     void draw(int mode) const;
     FileKind kind() const;
     bool empty() const;  // holds no face to draw
+    SurfaceShape surface() const;
+    bool everyFaceTextured() const;  // every face is drawn in a texture of its own
 
     Model model;
 };

@@ -440,12 +440,18 @@ void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const 
     if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));
     ObjBuilder(contents.attrib, contents.materials, libraries.withoutDiffuse, parts, userTextures)
         .build(contents.shapes);
+    surface = surfaceShapeOf(drawnTriangles(*this));
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 
 ObjModel::~ObjModel() {
     for (const ObjPart& part : parts)
         if (part.texture) glDeleteTextures(1, &part.texture);
+}
+
+bool ObjModel::everyFaceTextured() const {
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const ObjPart& part) { return part.texture != 0; });
 }
 
 std::size_t ObjModel::triangleCount() const {

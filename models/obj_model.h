@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "models/closed_mesh.h"
 #include "models/own_colours.h"
 
 #include <tiny_obj_loader.h>
@@ -65,10 +66,14 @@ class ObjModel {
 
     void draw(int mode) const;
     std::size_t triangleCount() const;
+    // Whether every part is drawn in a texture of its own.
+    bool everyFaceTextured() const;
 
     std::vector<ObjPart> parts;  // in the order their materials are first used
     // Drawn as a user's model: every face in its own colour and under the projected image.
     bool ownColours = false;
+    SurfaceShape
+        surface;  // whether the triangles close up into a solid's surface, decided once read
 
   private:
     void read(const std::string& text, ObjLibraryReader& libraries, const char* path);

@@ -1,25 +1,30 @@
 // The drawing of a frame. The projection pass casts the stained-glass image from the light onto
-// the room and the model through eye-linear texture coordinates; the additive pass then adds
-// the models' own textures, the room's at half strength, the glass pane and the light sprite;
-// on V the frustum's edges follow. The texture matrix is never touched: the whole projection
-// lives in the generation planes, given under the camera view times the projector's inverse
-// view, so every vertex is mapped by its position in the projector's eye space.
+// the room and the model through eye-linear texture coordinates; the own-texture pass gives
+// the models' own textures, the room's at half strength; the two add up. Then come the glass
+// pane and the light sprite, and on V the frustum's edges. The texture matrix is never
+// touched: the whole projection lives in the generation planes, given under the camera view
+// times the projector's inverse view, so every vertex is mapped by its position in the
+// projector's eye space.
 //
 // Eye-linear coordinates map points behind the light as well (q < 0 divides out to the same
-// range), so a surface of the projection pass that reaches behind the light is drawn twice:
-// whole with a black texel, which is what a point outside the frustum receives too, then
-// clipped at the light's plane with the image over the part in front.
+// range), so a surface that reaches behind the light takes the image clipped at the light's
+// plane, over the part in front; behind it, it receives black, which is what a point outside
+// the frustum receives too.
 //
-// The first projector's pass is the one of a scene with a single projector. Every further one
-// adds its image to it, as real projectors' light adds up: over the depth the first pass laid,
-// with the additive blend and without writing depth, only the part in front of its light,
-// since what lies behind it or outside its frustum receives black from it, which adds nothing.
-// The surfaces' own textures are added once, after every projector's pass.
+// The own textures are drawn first and lay the frame's depth; every projector then adds its
+// image, as real projectors' light adds up, with the additive blend and without writing depth.
+// In wireframe the passes keep the older order, the first projector's image first and the own
+// textures added last: an outline that two faces share is drawn twice, and the pass drawn
+// first keeps one of the two while each added pass counts both, so the order decides what
+// shows there. The first frame of a scene, still lit from loading the teapot, keeps that
+// order too.
 #include <GL/gl.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
+#include "gfx/gl_state.h"
 #include "models/drawing_mode.h"
 #include "models/model_slot.h"
 #include "models/ring.h"
@@ -102,6 +107,9 @@ void disableGeneration() {
     glDisable(GL_TEXTURE_GEN_Q);
 }
 
+constexpr float wallGrey = 0.8f;      // the image's weight on the room
+constexpr float wallStrength = 0.5f;  // the room's own textures' weight
+
 // The colour unit 0 of the one pass needs for the image's weight f and the own texture's
 // weight g.
 float onePassColour(float imageWeight, float ownWeight) {
@@ -135,44 +143,41 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 }  // namespace
 
 void Scene::drawScene() {
-    // The room takes the light's view with the model's shadow when there is one: the image as
-    // the light sees it, or the plain image under the shadow's mask on unit 1. The room always
-    // takes the two passes: it is a few hundred faces, whose cost is their pixels, and two
-    // passes of one texture each fill them faster than one pass of two (Mesa's llvmpipe). The
-    // model, whose cost is its vertices, takes one pass where that gives the same picture. A
-    // lit model takes the two passes: the lighting would have to weigh both textures, and unit
-    // 1 can weigh only one; so does the model in the first frame of a scene, still lit from
-    // loading the teapot. In wireframe the additive pass adds a face's own texture once more on
-    // every outline another face has drawn there already, which one pass does not repeat.
-    //
     // Every light's view is drawn before anything is cast: without framebuffer objects each one
     // is drawn in the back buffer's corner and cleared from it again.
     for (Projector& p : projectors) drawShadowSlide(p);
-    const bool modelInOnePass = onePassAllowed && activeTexture && !wireframe &&
-                                !glIsEnabled(GL_LIGHTING) && !lightingOn && modelTakesOnePass();
-    castImage(projectors[0], modelInOnePass);
-    if (projectors.size() > 1) addFurtherProjectors();
-    addOwnTextures(!modelInOnePass);
+    if (wireframe || glIsEnabled(GL_LIGHTING)) {
+        castImage(projectors[0], true);
+        addImages(1, false);
+        drawOwnPass(true, false);
+    } else {
+        const bool modelInOnePass = modelTakesOnePass();
+        drawOwnPass(false, modelInOnePass);
+        addImages(0, modelInOnePass);
+    }
     drawPanesAndSprites();
     if (frustumShown) {
         for (const Projector& p : projectors) drawFrustumEdges(p, &p == &projector());
     }
 }
 
-// Each projector after the first adds its image, under the camera view as the first pass
-// began; the model's rotation is in force again when they are done, as the additive pass of the
-// own textures expects it.
-void Scene::addFurtherProjectors() {
+// The projectors from `first` on add their images, each under the camera view. With
+// `modelInOnePass` the first projector's image is already on the model. The additive blend
+// stays on for what is added after them, under the camera view, in white.
+void Scene::addImages(std::size_t first, bool modelInOnePass) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
-    for (std::size_t i = 1; i < projectors.size(); ++i) {
+    for (std::size_t i = first; i < projectors.size(); ++i) {
         glDisable(GL_LIGHTING);
         camera->apply();
-        castImage(projectors[i], false, false);
+        castImage(projectors[i], false, !(modelInOnePass && i == 0));
     }
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    disableGeneration();
+    glDisable(GL_LIGHTING);
+    camera->apply();  // the view again, without the model's rotation
+    glColor3f(1.0f, 1.0f, 1.0f);
 }
 
 // Eye-linear coordinates from the projector's planes on the active texture unit. Planes are
@@ -197,6 +202,7 @@ void Scene::beginOnePass(const Projector& p, float imageShare) const {
     const GLfloat share[4] = {imageShare, imageShare, imageShare, imageShare};
     activeTexture(GL_TEXTURE1);
     glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, p.glassTexture);
     generateProjectedCoordinates(p);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
@@ -233,19 +239,11 @@ void Scene::beginMask(const Projector& p, GLuint mask) const {
     activeTexture(GL_TEXTURE0);
 }
 
-// The projector's pass; `first` for the first projector's, which lays the depth, else one
-// added to it.
-void Scene::castImage(const Projector& p, bool modelInOnePass, bool first) {
+// The projector's pass over the room and, with `onModel`, over the model; `first` for the first
+// projector's in the older order, which lays the depth, else one added to it.
+void Scene::castImage(const Projector& p, bool first, bool onModel) {
     const LightView room = roomView(p);
-    const GLuint roomImage = room.picture;
-    const GLuint roomMask = room.mask;
-    const float wallGrey = 0.8f;  // the image's weight on the room
     const auto bindOnUnit0 = [](GLuint texture) { glBindTexture(GL_TEXTURE_2D, texture); };
-    const auto bindOnUnit1 = [this](GLuint texture) {
-        activeTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        activeTexture(GL_TEXTURE0);
-    };
 
     glPushMatrix();
     glMultMatrixf(p.projectorInverse.data());
@@ -254,57 +252,94 @@ void Scene::castImage(const Projector& p, bool modelInOnePass, bool first) {
 
     glColor3f(wallGrey, wallGrey, wallGrey);
     generateProjectedCoordinates(p);
-    if (roomMask != 0) beginMask(p, roomMask);
+    if (room.mask != 0) beginMask(p, room.mask);
     drawSplitAtLight(
-        bindOnUnit0, roomImage, 0, [&] { walls->draw(drawCallerTexture); }, first);
-    if (roomMask != 0) releaseSecondUnit();
+        bindOnUnit0, room.picture, 0, [&] { walls->draw(drawCallerTexture); }, first);
+    if (room.mask != 0) releaseSecondUnit();
+    if (!onModel) return;
 
-    if (lightingOn) {
-        // Given under the camera view, so the light stands at that point of the world.
-        glLightfv(GL_LIGHT0, GL_POSITION, p.lightPosition.data());
-        glEnable(GL_LIGHTING);
-    }
-    // The models the room's drawing leaves in its grey take it in both passes; the teapot and
-    // the user's model are drawn in white.
-    const float modelGrey =
-        modelIndex == teapotModel || modelIndex == userModelIndex ? 1.0f : wallGrey;
-    if (modelInOnePass) {
-        disableGeneration();  // unit 0 takes the model's own texture coordinates
-        beginOnePass(p, modelGrey / 2.0f);
-        const float colour = onePassColour(modelGrey, modelGrey);
-        glColor3f(colour, colour, colour);
-        // The ring and the sphere bind no texture of their own and are drawn with this one.
-        glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
-    } else {
-        glColor3f(modelGrey, modelGrey, modelGrey);
-    }
-    glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
-    const int mode = modelInOnePass ? drawOwnTextures : drawCallerTexture;
-    const std::function<void(GLuint)> bindImage =
-        modelInOnePass ? std::function<void(GLuint)>(bindOnUnit1) : bindOnUnit0;
+    if (lightingOn) lightFrom(p);
+    const float grey = modelGrey();
+    glColor3f(grey, grey, grey);
+    turnModel();
+    const bool culled = beginViewCulling();
     // The model is split only when some of it can be behind the light, which is seldom.
     if (modelReachesBehindLight(p)) {
         drawSplitAtLight(
-            bindImage, p.glassTexture, darkTexture, [&] { drawModel(mode); }, first);
+            bindOnUnit0, p.glassTexture, darkTexture, [&] { drawModel(drawCallerTexture); }, first);
     } else {
-        bindImage(p.glassTexture);
-        drawModel(mode);
+        bindOnUnit0(p.glassTexture);
+        drawModel(drawCallerTexture);
     }
-    if (modelInOnePass) releaseSecondUnit();
+    if (culled) glDisable(GL_CULL_FACE);
 }
 
-// Whether the displayed model gives in one pass what it gives in two. A DXF layer without a
-// texture is drawn untextured in both passes, twice its colour, where the one pass would lay
-// the image over its colour once; the user's model is left to the two passes.
+// Given under the camera view, so the light stands at that point of the world.
+void Scene::lightFrom(const Projector& p) const {
+    glLightfv(GL_LIGHT0, GL_POSITION, p.lightPosition.data());
+    glEnable(GL_LIGHTING);
+}
+
+// The models the room's drawing leaves in its grey take it in both passes; the teapot and the
+// user's model are drawn in white.
+float Scene::modelGrey() const {
+    return modelIndex == teapotModel || modelIndex == userModelIndex ? 1.0f : wallGrey;
+}
+
+// The model's rotation, after the camera view.
+void Scene::turnModel() const {
+    glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
+    glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
+    glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
+}
+
+// Whether the model gives in one pass what it gives in two: where the context has a second unit
+// that can combine, for a model unlit, wholly in front of the first light, whose faces all take
+// the image over their own texture. A shipped DXF layer without a texture is drawn untextured
+// in both passes, twice its colour, where the one pass would lay the image over its colour
+// once; the user's model shows an untextured face's colour under the image, times the image,
+// which the combination cannot weigh; lighting would have to weigh both textures, and unit 1
+// can weigh only one.
 bool Scene::modelTakesOnePass() const {
+    if (!onePassAllowed || activeTexture == nullptr || wireframe || lightingOn) return false;
+    if (modelReachesBehindLight(projectors[0])) return false;
     if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
         for (const DxfLayer& layer : solids[modelIndex - firstSolidModel]->layers)
             if (layer.faceCount != 0 && !layer.flag) return false;
         return true;
     }
+    if (modelIndex == userModelIndex) return userModel && userModel->everyFaceTextured();
     return modelIndex == ringModel || modelIndex == sphereModel || modelIndex == teapotModel;
+}
+
+// What is known of the displayed model's surface; the ring and the sphere count as open.
+SurfaceShape Scene::displayedSurface() const {
+    if (modelIndex == teapotModel) return teapot->surface;
+    if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount)
+        return solids[modelIndex - firstSolidModel]->surface;
+    if (modelIndex == userModelIndex && userModel) return userModel->surface();
+    return {};
+}
+
+// Whether `point` stands outside the sphere the model turns in, by more than `clearance`.
+bool Scene::outsideModelReach(const Vector3& point, double clearance) const {
+    const double distance = std::sqrt(double(point.x) * point.x + double(point.y) * point.y +
+                                      double(point.z) * point.z);
+    return distance > 1.001 * displayedModelReach() + clearance;
+}
+
+// A closed model seen from outside shows only its front faces: its back faces lie behind them
+// and fail the depth test. They are culled, which spares their filling, when the camera and
+// its near plane stand outside the sphere the model turns in, and not in wireframe, where the
+// back faces' outlines show. Which faces are the front ones the model's surface tells.
+bool Scene::beginViewCulling() const {
+    const SurfaceShape surface = displayedSurface();
+    if (wireframe || !surface.closed) return false;
+    if (!outsideModelReach(camera->position, nearPlaneReach(viewportWidth, viewportHeight)))
+        return false;
+    glEnable(GL_CULL_FACE);
+    glCullFace(surface.facesInward ? GL_FRONT : GL_BACK);
+    return true;
 }
 
 // The model turns about the origin and stays within its reach of it; the origin's depth in
@@ -324,18 +359,35 @@ float Scene::displayedModelReach() const {
     return std::numeric_limits<float>::infinity();
 }
 
-// The additive pass; the model's own textures only when the one pass has not drawn them.
-void Scene::addOwnTextures(bool model) {
-    const float wallStrength = 0.5f;
-
+// The surfaces' own textures, the room's at half strength: added over the images (`added`),
+// or drawn first, laying the frame's depth, where the model may take the first projector's
+// image in the same pass. The model comes first, so that the room behind it fails the depth
+// test before it is filled.
+void Scene::drawOwnPass(bool added, bool modelInOnePass) {
     disableGeneration();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    if (model) {
-        // The ring and the sphere bind no texture of their own and are drawn with this one.
-        glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
-        drawModel(drawOwnTextures);
+    if (added) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
     }
+    if (lightingOn) lightFrom(projectors[0]);
+    camera->apply();
+    const float grey = modelGrey();
+    if (modelInOnePass) {
+        beginOnePass(projectors[0], grey / 2.0f);
+        const float colour = onePassColour(grey, grey);
+        glColor3f(colour, colour, colour);
+    } else {
+        glColor3f(grey, grey, grey);
+    }
+    turnModel();
+    const bool culled = beginViewCulling();
+    // The ring and the sphere bind no texture of their own and are drawn with this one.
+    glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
+    drawModel(drawOwnTextures);
+    if (culled) glDisable(GL_CULL_FACE);
+    if (modelInOnePass) releaseSecondUnit();
     glDisable(GL_LIGHTING);
 
     camera->apply();  // the view again, without the model's rotation

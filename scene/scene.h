@@ -119,8 +119,11 @@ class Scene : public SceneRecord {
     bool drawShadowSlide(Projector& p);
     int shadowSideThisFrame(Projector& p);
     LightView roomView(const Projector& p) const;
-    void castImage(const Projector& p, bool modelInOnePass, bool first = true);
-    void addFurtherProjectors();
+    void castImage(const Projector& p, bool first, bool onModel = true);
+    void addImages(std::size_t first, bool modelInOnePass);
+    void lightFrom(const Projector& p) const;
+    float modelGrey() const;
+    void turnModel() const;
     void beginMask(const Projector& p, GLuint mask) const;
     bool shadowIsMask(const Projector& p) const;
     void generateProjectedCoordinates(const Projector& p) const;
@@ -129,9 +132,12 @@ class Scene : public SceneRecord {
     bool modelTakesOnePass() const;
     bool modelReachesBehindLight(const Projector& p) const;
     float displayedModelReach() const;
+    SurfaceShape displayedSurface() const;
+    bool outsideModelReach(const Vector3& point, double clearance) const;
     bool shadowCullsBackFaces(const Projector& p) const;
+    bool beginViewCulling() const;
     void drawModel(int mode) const;
-    void addOwnTextures(bool model);
+    void drawOwnPass(bool added, bool modelInOnePass);
     void drawPanesAndSprites() const;
     void drawFrustumEdges(const Projector& p, bool active) const;
 

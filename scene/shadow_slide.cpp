@@ -77,18 +77,9 @@ void drawImageSquare(GLuint image) {
 // model turns in (its near plane included), or the light's view cuts the surface open; and
 // in wireframe the back faces' outlines cast their shadows as well.
 bool Scene::shadowCullsBackFaces(const Projector& p) const {
-    if (wireframe) return false;
-    bool closed = false;
-    if (modelIndex == teapotModel) {
-        closed = teapot->closed;
-    } else if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
-        closed = solids[modelIndex - firstSolidModel]->closed;
-    }
-    if (!closed) return false;
+    if (wireframe || !displayedSurface().closed) return false;
     const std::array<float, 4>& light = p.lightPosition;
-    const float lightDistance =
-        std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
-    return lightDistance > 1.001f * displayedModelReach() + lightClearance;
+    return outsideModelReach({light[0], light[1], light[2]}, lightClearance);
 }
 
 // Made once per scene, after the GL state, and deleted with the other textures; the first

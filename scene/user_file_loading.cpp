@@ -34,6 +34,8 @@ class LoadedModel : public UserModel {
     LoadedModel(const std::string& path, std::unique_ptr<ModelFile> file)
         : UserModel(fileName(path)), file(std::move(file)) {}
     void draw(int mode) const override { file->draw(mode); }
+    SurfaceShape surface() const override { return file->surface(); }
+    bool everyFaceTextured() const override { return file->everyFaceTextured(); }
 
   private:
     std::unique_ptr<ModelFile> file;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/file_kind.h"
+#include "models/closed_mesh.h"
 #include "platform/bounded_file.h"
 
 // A user's file as read: its bytes, or why it could not be read, and its kind. A file that
@@ -33,6 +34,10 @@ class UserModel {
     UserModel& operator=(const UserModel&) = delete;
 
     virtual void draw(int mode) const = 0;
+    virtual SurfaceShape surface() const = 0;
+    // Whether every face is drawn in a texture of its own: the projected image and the
+    // textures then add up as they do on the shipped models.
+    virtual bool everyFaceTextured() const = 0;
 
     const std::string caption;  // the entry's name in the model list: the file's name
 };

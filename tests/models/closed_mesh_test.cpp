@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/load_failed.h"
+#include "core/vector_math.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
 #include "tests/support/test_platform.h"
@@ -54,6 +55,42 @@ TEST(ClosedMesh, SmallMeshesAreClosedOnlyWhenEveryEdgeJoinsTwoFacesRunningOpposi
     for (const auto& c : cases) EXPECT_EQ(isClosedSurface(c.mesh), c.closed) << c.name;
 }
 
+// Which way a closed surface's faces look, from the sign of the volume they enclose: the same
+// wherever the solid stands, and for a fine mesh far from the origin.
+TEST(ClosedMesh, TheFacesOfAClosedSurfaceLookOutwardUnlessEveryOneIsTurned) {
+    auto moved = [](std::vector<Triangle> mesh, Vector3 by) {
+        for (Triangle& t : mesh)
+            for (Vector3& p : t) p = p + by;
+        return mesh;
+    };
+    auto withoutLast = [](std::vector<Triangle> mesh) {
+        mesh.pop_back();
+        return mesh;
+    };
+    auto turned = [](std::vector<Triangle> mesh) {
+        for (Triangle& t : mesh) std::swap(t[1], t[2]);
+        return mesh;
+    };
+    const struct {
+        const char* name;
+        std::vector<Triangle> mesh;
+        SurfaceShape shape;
+    } cases[] = {
+        {"tetrahedron", tetrahedron(), {true, false}},
+        {"every face turned", turned(tetrahedron()), {true, true}},
+        {"far from the origin", moved(tetrahedron(), {1e4f, -2e4f, 3e4f}), {true, false}},
+        {"turned, far from the origin",
+         turned(moved(tetrahedron(), {-1e4f, 0, 5e3f})),
+         {true, true}},
+        {"open, turned", turned(withoutLast(tetrahedron())), {false, false}},
+    };
+    for (const auto& c : cases) {
+        const SurfaceShape shape = surfaceShapeOf(c.mesh);
+        EXPECT_EQ(shape.closed, c.shape.closed) << c.name;
+        EXPECT_EQ(shape.facesInward, c.shape.facesInward) << c.name;
+    }
+}
+
 TEST(ClosedMesh, ShippedModelsAreDecidedAtLoad) {
     TestPlatform platform;
     platform.makeOffscreenContext(64, 64);
@@ -61,23 +98,26 @@ TEST(ClosedMesh, ShippedModelsAreDecidedAtLoad) {
     const struct {
         const char* file;
         bool closed;
+        bool facesInward;
     } solids[] = {
-        {"data/6kriz.dxf", true},
-        {"data/Tetrahedron_4.dxf", true},
-        {"data/Hexahedron_6.dxf", true},
-        {"data/Octahedron_8.dxf", true},
-        {"data/Icosahedron_20.dxf", true},
-        {"data/steny.dxf", true}  // the room: a closed box seen from inside,
+        // The solids' faces run clockwise seen from outside, as their files give them.
+        {"data/6kriz.dxf", true, true},
+        {"data/Tetrahedron_4.dxf", true, true},
+        {"data/Hexahedron_6.dxf", true, true},
+        {"data/Octahedron_8.dxf", true, true},
+        {"data/Icosahedron_20.dxf", true, true},
+        {"data/steny.dxf", true, false}  // the room: a closed box seen from inside
     };
     for (const auto& s : solids) {
         DxfModel model(s.file);
         ASSERT_EQ(loadFailed, 0) << s.file;
-        EXPECT_EQ(model.closed, s.closed) << s.file;
+        EXPECT_EQ(model.surface.closed, s.closed) << s.file;
+        EXPECT_EQ(model.surface.facesInward, s.facesInward) << s.file;
     }
     // The teapot is not a closed surface.
     Model3ds teapot("data/teapot.3ds");
     ASSERT_EQ(loadFailed, 0);
-    EXPECT_FALSE(teapot.closed);
+    EXPECT_FALSE(teapot.surface.closed);
 }
 
 }  // namespace

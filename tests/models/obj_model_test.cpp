@@ -119,6 +119,33 @@ TEST_F(ObjModelTest, PolygonsAreFannedIntoTriangles) {
     }
 }
 
+// A unit cube as exporters write it, its faces counter-clockwise seen from outside, split over
+// two materials: closed across its parts, and closed the other way round with every face
+// turned; open without its top.
+TEST_F(ObjModelTest, ACubeIsAClosedSurfaceAcrossItsPartsAndItsFacesLookOutward) {
+    const std::string corners =
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n";
+    const char* sides =
+        "usemtl a\nf 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nusemtl b\nf 2 3 7 6\nf 4 8 7 3\n";
+    const char* turnedSides =
+        "usemtl a\nf 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nusemtl b\nf 2 6 7 3\nf 4 3 7 8\n";
+    const struct {
+        const char* name;
+        std::string obj;
+        bool closed, facesInward;
+    } cases[] = {
+        {"the cube", corners + sides + "f 1 5 8 4\n", true, false},
+        {"every face turned", corners + turnedSides + "f 1 4 8 5\n", true, true},
+        {"without one face", corners + sides, false, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ObjModel> model = load(c.obj, "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 1 0\n");
+        ASSERT_EQ(model->triangleCount(), c.closed ? 12u : 10u) << c.name;
+        EXPECT_EQ(model->surface.closed, c.closed) << c.name;
+        EXPECT_EQ(model->surface.facesInward, c.facesInward) << c.name;
+    }
+}
+
 TEST_F(ObjModelTest, NormalsComeFromTheFileOrAreComputedAsForThreeDsModels) {
     struct Case {
         const char* name;

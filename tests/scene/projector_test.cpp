@@ -408,9 +408,9 @@ TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
     EXPECT_LT(moved.right, narrower.right - 100);
 }
 
-// A closed solid is drawn into the light's view with its back faces culled; the frames must
-// be the same as with every face drawn, for a concave solid too, at any angle, and with the
-// light inside the solid, where culling would open it.
+// A closed solid is drawn into the light's view with its back faces culled; the light's views
+// must be the same as with every face drawn, for a concave solid too, at any angle, and with
+// the light inside the solid, where culling would open it.
 TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesLeavesItsShadowAsItWas) {
     struct CullCase {
         const char* name;
@@ -428,17 +428,65 @@ TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesLeavesItsShadowAsItWas) {
     for (const CullCase& c : cases) {
         modelIndex = firstSolidModel + c.solid;
         DxfModel& solid = *scene->solids[c.solid];
-        ASSERT_TRUE(solid.closed) << c.name;
+        ASSERT_TRUE(solid.surface.closed) << c.name;
         freezeModel(c.angle);
         lookFrom(*scene->camera, c.lightFrom, c.lightAt);
         moveProjectorHere();
         lookFrom(*scene->camera, {9, 0, 4}, {-2, 0, -6});
-        Picture culled = frameWithImage();
-        solid.closed = false;
-        Picture drawnWhole = frameWithImage();
-        solid.closed = true;
-        EXPECT_EQ(difference(culled, drawnWhole, 0).count, 0) << c.name;
+        frameWithImage();
+        const TextureLevel culled = TextureLevel::read(scene->projector().shadowTexture);
+        ASSERT_GT(culled.side, 0) << c.name;
+        solid.surface.closed = false;
+        frameWithImage();
+        const TextureLevel drawnWhole = TextureLevel::read(scene->projector().shadowTexture);
+        solid.surface.closed = true;
+        EXPECT_TRUE(culled.rgb == drawnWhole.rgb) << c.name;
     }
+}
+
+// A closed solid seen from outside is drawn with its back faces culled, which are the faces
+// that run counter-clockwise on the screen for the shipped solids, whose faces look inward:
+// the frame stays the one with every face drawn but for a few pixels of the outline, where a
+// back face met the front one at the same depth. So it does with every face turned the other
+// way; and from inside the sphere the solid turns in, nothing is culled.
+TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesInTheViewLeavesTheFrameAsItWas) {
+    const int outlinePixels = screenWidth * screenHeight / 1000;
+    auto turnFaces = [](DxfModel& solid) {
+        for (DxfLayer& layer : solid.layers)
+            for (std::size_t i = 0; i + 2 < layer.drawIndices.size(); i += 3)
+                std::swap(layer.drawIndices[i + 1], layer.drawIndices[i + 2]);
+        solid.surface.facesInward = !solid.surface.facesInward;
+    };
+    freezeModel();
+    settle();
+    const Camera start = *scene->camera;
+    for (int i = 0; i < solidCount; ++i) {
+        modelIndex = firstSolidModel + i;
+        DxfModel& solid = *scene->solids[i];
+        ASSERT_TRUE(solid.surface.closed);
+        for (bool turned : {false, true}) {
+            if (turned) turnFaces(solid);
+            for (bool aside : {false, true}) {
+                *scene->camera = start;
+                if (aside) lookFrom(*scene->camera, {7, -3, 5}, {0, 0, 0});
+                const Picture culled = frameWithImage();
+                solid.surface.closed = false;
+                const Picture whole = frameWithImage();
+                solid.surface.closed = true;
+                EXPECT_LT(difference(culled, whole, 2).count, outlinePixels)
+                    << "solid " << i << (turned ? ", faces turned" : "")
+                    << (aside ? ", from aside" : "");
+            }
+            if (turned) turnFaces(solid);
+        }
+    }
+    modelIndex = firstSolidModel;
+    lookFrom(*scene->camera, {0.2f, 0.1f, 0.3f}, {0, 0, -5});
+    const Picture inside = frameWithImage();
+    scene->solids[0]->surface.closed = false;
+    const Picture insideWhole = frameWithImage();
+    scene->solids[0]->surface.closed = true;
+    EXPECT_EQ(difference(inside, insideWhole, 0).count, 0);
 }
 
 // Where the GL has two texture units and the combining environment, the projection pass and
