@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/big_sphere.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
 #include "models/dxf_model.h"
+#include "scene/model_reach.h"
 #include "scene/model_state.h"
 #include "scene/scene.h"
 #include "tests/support/test_platform.h"
-#include "tools/writers/dxf_writer.h"
 #include "tools/writers/file_bytes.h"
 
 inline constexpr int frameWidth = 800;
 inline constexpr int frameHeight = 600;
-inline constexpr int bigModelFaces = 100000;
 inline constexpr int bigModelIndex = 100;  // a case number beyond the scene's own models
 
 struct FrameCase {
@@ -51,30 +51,9 @@ inline const FrameCase frameCases[] = {
     {"100k-face DXF", bigModelIndex, false},
 };
 
-// A closed sphere of radius 3 in rows x columns quads on one textured layer, corners
-// counter-clockwise seen from outside: about the size of the shipped solids. The poles and the
-// seam are the same points for every quad that meets there, so the faces close up exactly.
-inline std::string bigSphereDxf(int rows, int columns) {
-    const float pi = 3.14159265f;
-    auto point = [&](int row, int column) {
-        if (row == 0 || row == rows) return Vector3{0.0f, row == 0 ? 3.0f : -3.0f, 0.0f};
-        column %= columns;
-        float polar = pi * static_cast<float>(row) / static_cast<float>(rows);
-        float around = 2.0f * pi * static_cast<float>(column) / static_cast<float>(columns);
-        return Vector3{3.0f * std::sin(polar) * std::cos(around), 3.0f * std::cos(polar),
-                       3.0f * std::sin(polar) * std::sin(around)};
-    };
-    std::string text = dxfEntitiesStart();
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            text += encodeDxfFace({"marble_jpg",
-                                   {point(row, column), point(row + 1, column),
-                                    point(row + 1, column + 1), point(row, column + 1)}});
-    return text + dxfEntitiesEnd();
-}
-
 // The scene as the window code builds it, on its own offscreen context, run from a working
-// directory that holds data/. The big model takes the first solid's place while its case runs.
+// directory that holds data/. The big model takes the first solid's place, and its reach, while
+// its case runs.
 class FrameScene {
   public:
     FrameScene() {
@@ -86,8 +65,9 @@ class FrameScene {
         if (loadFailed) return;
         std::filesystem::path file =
             std::filesystem::temp_directory_path() / "lumevra-frame-bench-100k.dxf";
-        writeFileText(file.string(), bigSphereDxf(250, bigModelFaces / 250));
+        writeFileText(file.string(), bigSphereDxf());
         bigModel = std::make_unique<DxfModel>(file.string().c_str());
+        bigModelReach = dxfReach(*bigModel);
         std::filesystem::remove(file);
         loaded = loadFailed == 0;
     }
@@ -106,6 +86,7 @@ class FrameScene {
         modelIndex = c.model;
         if (c.model == bigModelIndex) {
             std::swap(scene->solids[0], bigModel);
+            std::swap(scene->modelReach[firstSolidModel], bigModelReach);
             modelIndex = firstSolidModel;
             swapped = true;
         }
@@ -113,7 +94,10 @@ class FrameScene {
         if (c.help) inputState.keys['H'] = 1;
     }
     void leaveCase() {
-        if (swapped) std::swap(scene->solids[0], bigModel);
+        if (swapped) {
+            std::swap(scene->solids[0], bigModel);
+            std::swap(scene->modelReach[firstSolidModel], bigModelReach);
+        }
         swapped = false;
         inputState = InputState{};
     }
@@ -139,5 +123,6 @@ class FrameScene {
     bool loaded = false;
 
   private:
+    float bigModelReach = 0.0f;  // while its case runs, in the first solid's place
     bool swapped = false;
 };

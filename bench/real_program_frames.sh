@@ -1,0 +1,62 @@
+#!/bin/bash
+# Times the frames of the real program, as a user runs it, with one rasteriser thread and vsync
+# off: the start scene (the ring) and the benchmarks' 100,000-face ball as the user's model.
+# Each program given is run in turn, ROUNDS times over, so that the programs share the
+# machine's load; each run times 100 frames after the first 30 by the swap clock preloaded into
+# it, and the table gives each program's median of its runs' medians.
+#
+#   bench/real_program_frames.sh BUILD_DIR ROUNDS PROGRAM...
+#
+# BUILD_DIR holds the benchmarks' build (the swap clock and the ball's writer). Without a
+# display the script runs itself under a private X server (xvfb-run).
+set -euo pipefail
+
+if [ $# -lt 3 ]; then
+    echo "usage: $0 BUILD_DIR ROUNDS PROGRAM..." >&2
+    exit 2
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+build=$(realpath "$1")
+rounds=$2
+shift 2
+clock="$build/bench/libswap_clock.so"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+"$build/bench/write_big_sphere" "$scratch/ball.dxf"
+# The user's own settings: a window of 800 x 600, no question, and no wait for the display.
+mkdir -p "$scratch/config/lumevra"
+printf 'width = 800\nheight = 600\nfullscreen = n\nvsync = 0\n' >"$scratch/config/lumevra/init.txt"
+
+cases=("start scene" "100k-face ball")
+run() {  # program, case number: one run's median frame time in ms
+    local model=()
+    [ "$2" = 1 ] && model=(--model "$scratch/ball.dxf")
+    env LP_NUM_THREADS=1 XDG_CONFIG_HOME="$scratch/config" LD_PRELOAD="$clock" \
+        SWAP_CLOCK_OUT="$scratch/out" timeout 300 "$1" --windowed "${model[@]}" \
+        >/dev/null 2>&1 </dev/null || true
+    awk '{ print $4 }' "$scratch/out" 2>/dev/null || echo nan
+    rm -f "$scratch/out"
+}
+
+declare -A times
+for ((r = 0; r < rounds; r++)); do
+    for ((c = 0; c < ${#cases[@]}; c++)); do
+        for ((p = 1; p <= $#; p++)); do
+            times[$p,$c]+="$(run "${!p}" "$c") "
+        done
+    done
+done
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "Real program, 800 x 600, one rasteriser thread, vsync off: median frame time in ms"
+for ((p = 1; p <= $#; p++)); do echo "  program $p: ${!p}"; done
+for ((c = 0; c < ${#cases[@]}; c++)); do
+    line=$(printf '%-16s' "${cases[$c]}")
+    for ((p = 1; p <= $#; p++)); do
+        line+=$(printf ' %10s' "$(echo "${times[$p,$c]}" | median)")
+    done
+    echo "$line    (each run: ${times[1,$c]}| ${times[$#,$c]})"
+done
