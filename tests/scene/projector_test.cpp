@@ -522,6 +522,31 @@ TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
     }
 }
 
+// The user's model takes the one pass when every face of it has a texture of its own, as the
+// cross read as the user's model has: the picture stays the two passes' as for the shipped
+// models. The octahedron, one of whose layers has no texture, keeps the two passes: under the
+// image its faces show their colour times the image, which the one pass cannot weigh.
+TEST_F(ProjectorTest, TheUsersModelTakesTheOnePassOnlyWhenEveryFaceIsTextured) {
+    freezeModel();
+    settle();
+    const struct {
+        const char* file;
+        bool onePass;
+    } cases[] = {{"data/6kriz.dxf", true}, {"data/Octahedron_8.dxf", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(scene->openUserModel(openUserFile(c.file))) << c.file;
+        ASSERT_EQ(scene->userModel->everyFaceTextured(), c.onePass) << c.file;
+        scene->onePassAllowed = true;
+        const Picture onePass = frameWithImage();
+        scene->onePassAllowed = false;
+        const Picture twoPasses = frameWithImage();
+        scene->onePassAllowed = true;
+        const Difference d = difference(onePass, twoPasses, 2);
+        EXPECT_LT(d.count, screenWidth * screenHeight / 500) << c.file;
+        EXPECT_EQ(difference(onePass, twoPasses, 0).count == 0, !c.onePass) << c.file;
+    }
+}
+
 // The first frame of a scene is lit from loading the teapot, the room as well as the model;
 // it keeps the two passes, with both units as the later frames leave them.
 TEST_F(ProjectorTest, TheLitFirstFrameIsTheTwoPassesFrame) {
