@@ -58,5 +58,9 @@ for ((c = 0; c < ${#cases[@]}; c++)); do
     for ((p = 1; p <= $#; p++)); do
         line+=$(printf ' %10s' "$(echo "${times[$p,$c]}" | median)")
     done
-    echo "$line    (each run: ${times[1,$c]}| ${times[$#,$c]})"
+    echo "$line"
+done
+echo "Each run's median, by program:"
+for ((c = 0; c < ${#cases[@]}; c++)); do
+    for ((p = 1; p <= $#; p++)); do printf '  %-16s %d: %s\n' "${cases[$c]}" "$p" "${times[$p,$c]}"; done
 done

@@ -84,7 +84,8 @@ class DxfModel {
 
     std::array<DxfLayer, dxfLayerSlots> layers;
     bool ownColours = false;
-    SurfaceShape surface;  // whether the faces close up into a solid's surface, decided once read
+    // Whether the faces close up into a solid's surface, decided once read.
+    SurfaceShape surface;
 
   private:
     // The vertices and face records of one polyface mesh, as read.

@@ -79,8 +79,8 @@ class Model3ds {
     std::int32_t materialCount = 0;
     std::vector<MaterialInfo> materials;  // in file order
     std::vector<MeshObject> objects;      // in file order
-    SurfaceShape
-        surface;  // whether the triangles close up into a solid's surface, decided once read
+    // Whether the triangles close up into a solid's surface, decided once read.
+    SurfaceShape surface;
 
   private:
     void finishConstruction(ModelTextureSearch* userTextures = nullptr);

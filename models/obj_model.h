@@ -72,8 +72,8 @@ class ObjModel {
     std::vector<ObjPart> parts;  // in the order their materials are first used
     // Drawn as a user's model: every face in its own colour and under the projected image.
     bool ownColours = false;
-    SurfaceShape
-        surface;  // whether the triangles close up into a solid's surface, decided once read
+    // Whether the triangles close up into a solid's surface, decided once read.
+    SurfaceShape surface;
 
   private:
     void read(const std::string& text, ObjLibraryReader& libraries, const char* path);

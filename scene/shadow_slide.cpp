@@ -9,7 +9,6 @@
 // again before the frame is drawn over it.
 #include <GL/gl.h>
 
-#include <cmath>
 #include <vector>
 
 #include "gfx/texture_loader.h"
