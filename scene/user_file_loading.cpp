@@ -5,11 +5,14 @@
 #include "scene/user_file_loading.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/load_failed.h"
+#include "core/model_memory.h"
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/model_file.h"
+#include "platform/machine_memory.h"
 #include "platform/platform.h"
 
 namespace {
@@ -41,6 +44,30 @@ class LoadedModel : public UserModel {
     std::unique_ptr<ModelFile> file;
 };
 
+// What refuses a model that would take more memory than its budget, or than the machine gave.
+std::string memoryCause(std::uint64_t budget) {
+    return "it needs more memory than a model may take (" + std::to_string(budget >> 20) + " MB)";
+}
+
+// The model as its reader leaves it, or none when it ran out of its budget or of memory; the
+// cause is then set. Running out of memory anywhere in a load ends that load, never the
+// program.
+std::unique_ptr<ModelFile> readWithinBudget(const UserFile& file, std::string& cause) {
+    const std::uint64_t budget = modelMemoryBudgetFor(usableMemoryBytes());
+    beginModelMemoryCount(budget);
+    std::unique_ptr<ModelFile> model;
+    try {
+        model = loadModelFile(file.kind, file.contents.bytes, file.path);
+        if (modelMemoryExceeded()) model.reset();
+    } catch (const std::bad_alloc&) {
+        model.reset();
+        cause = memoryCause(budget);
+    }
+    if (modelMemoryExceeded()) cause = memoryCause(budget);
+    endModelMemoryCount();
+    return model;
+}
+
 }  // namespace
 
 UserFile openUserFile(const std::string& path) {
@@ -68,10 +95,15 @@ std::unique_ptr<UserModel> loadUserModel(const UserFile& file) {
     int failedBefore = loadFailed;
     loadFailed = 0;
     glPushAttrib(GL_ENABLE_BIT);
-    std::unique_ptr<ModelFile> model = loadModelFile(file.kind, file.contents.bytes, file.path);
+    std::string memory;
+    std::unique_ptr<ModelFile> model = readWithinBudget(file, memory);
     glPopAttrib();
     bool failed = !model || loadFailed != 0;
     loadFailed = failedBefore;
+    if (!memory.empty()) {
+        showModelFailure(file.path, memory);
+        return nullptr;
+    }
     if (failed) return nullptr;  // the reader has shown why
     return std::make_unique<LoadedModel>(file.path, std::move(model));
 }
