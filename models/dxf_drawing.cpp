@@ -61,13 +61,12 @@ void drawLayerArrays(const DxfLayer& layer) {
 }
 
 // A user's model: a textured layer under white, any other in its faces' colours, and every
-// layer under the caller's image in mode 2. GL leaves the current colour undefined after a draw
-// from an enabled colour array; it is set back to the last corner's.
+// layer in white under the caller's image in mode 2. GL leaves the current colour undefined after a
+// draw from an enabled colour array; it is set back to the last corner's.
 void drawOwnColourLayer(const DxfLayer& layer, int mode) {
     bool white = setOwnColourState(layer.flag ? layer.texture : 0, neutralGrey, mode);
     if (!white) {
-        const std::vector<ByteColour>& colours =
-            mode == drawOwnTextures ? layer.dimColours : layer.drawColours;
+        const std::vector<ByteColour>& colours = layer.drawColours;
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours.data());
         drawLayerArrays(layer);
@@ -92,7 +91,6 @@ void DxfModel::buildDrawingArrays() {
         layer.drawTexCoords.reserve(layer.faces.size() * 4);
         layer.drawIndices.reserve(layer.faces.size() * 6);
         for (const DxfFace& face : layer.faces) appendFace(layer, face);
-        layer.dimColours = dimmedColours(layer.drawColours);
     }
 }
 

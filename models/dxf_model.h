@@ -55,7 +55,6 @@ struct DxfLayer {
     std::vector<Vector2> drawTexCoords;
     std::vector<GLuint> drawIndices;
     std::vector<ByteColour> drawColours;  // a user's model: each corner's face colour
-    std::vector<ByteColour> dimColours;   // the same at the additive pass's strength
 };
 
 inline constexpr int dxfLayerSlots = 150;

@@ -35,8 +35,7 @@ bool setOwnPartState(const ObjPart& part, int mode) {
     bool white = setOwnColourState(part.texture, colour, mode);
     if (white || part.colours.empty()) return false;
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(3, GL_UNSIGNED_BYTE, 0,
-                   mode == drawOwnTextures ? part.dimColours.data() : part.colours.data());
+    glColorPointer(3, GL_UNSIGNED_BYTE, 0, part.colours.data());
     return true;
 }
 
@@ -64,8 +63,7 @@ void ObjModel::draw(int mode) const {
         if (texCoords) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         if (colourArray) {
             glDisableClientState(GL_COLOR_ARRAY);
-            const ByteColour& last =
-                (mode == drawOwnTextures ? part.dimColours : part.colours).back();
+            const ByteColour& last = part.colours.back();
             glColor3ub(last[0], last[1], last[2]);
         }
         glDisableClientState(GL_NORMAL_ARRAY);

@@ -123,7 +123,6 @@ class ObjBuilder {
             if (i % trianglesPerProgressReport == 0) reportLoadProgress();
             addTriangle(triangles[i], positions, computed);
         }
-        for (ObjPart& part : parts) part.dimColours = dimmedColours(part.colours);
         loadTextures();
     }
 

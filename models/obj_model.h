@@ -44,7 +44,6 @@ struct ObjPart {
     // The file's vertex colours (v x y z r g b), one per corner, when every vertex has one;
     // none otherwise. Only a user's model is drawn in them.
     std::vector<ByteColour> colours;
-    std::vector<ByteColour> dimColours;  // the same at the additive pass's strength
 };
 
 class ObjModel {

@@ -1,12 +1,12 @@
 // How a model the user brings is drawn: as a model viewer shows it, every face in its own
 // colour (its texture, else its vertex colours, else its material's colour, else a neutral
-// grey), lit, and with the projected image on every face. The shipped models keep their own
-// rules; this holds only for a model read by the model file reader.
+// grey), lit by the projected images. The shipped models keep their own rules; this holds only
+// for a model read by the model file reader.
 //
-// The scene draws a model twice: under the projected image (mode 2), then once more added on
-// top with its own textures (mode 1). A face without a texture takes its colour under the image
-// and adds it again at part strength, so that the image and the colour share the light instead
-// of adding up to white: the face shows colour * (image + strength), lit.
+// The scene gathers the light on the model first, in white: the light from the view and each
+// projector's image (mode 2, every face white under the caller's texture). It then draws the
+// model once more in its own colours and textures at full strength (mode 1), multiplied into
+// the light gathered: a face shows its colour times the light that reaches it.
 #pragma once
 
 #include <GL/gl.h>
@@ -21,17 +21,9 @@ static_assert(sizeof(ByteColour) == 3, "colour arrays are tightly packed bytes")
 // A face with no colour of its own, and AutoCAD's colour 7 (white on a dark screen, black on
 // a light one), are shown in this light grey.
 inline constexpr ByteColour neutralGrey = {204, 204, 204};
-// How much of an untextured face's colour the additive pass adds to the image under it.
-inline constexpr float ownColourStrength = 0.5f;
-
-// The colour at the strength the drawing mode asks for: full under the image and in mode 0,
-// at ownColourStrength in mode 1.
-ByteColour colourForMode(const ByteColour& colour, int mode);
-// The colours a corner array holds in mode 1, each at ownColourStrength.
-std::vector<ByteColour> dimmedColours(const std::vector<ByteColour>& colours);
-
-// Texture state and colour of a face group of a user's model. Mode 2 textures every face with
-// the caller's image; mode 1 binds `texture` where there is one and draws the rest untextured;
-// mode 0 draws untextured. A textured face is drawn under white (its texture is its colour),
-// any other in `colour` for the mode. Returns whether the face group is drawn under white.
+// Texture state and colour of a face group of a user's model. Mode 2 draws every face in white
+// under the caller's image; mode 1 binds `texture` where there is one and draws the rest
+// untextured; mode 0 draws untextured. A textured face is drawn under white (its texture is its
+// colour), any other in `colour`. Returns whether the face group is drawn under white, and so
+// takes no colour array.
 bool setOwnColourState(GLuint texture, const ByteColour& colour, int mode);

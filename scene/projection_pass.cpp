@@ -155,6 +155,7 @@ void Scene::drawScene() {
         drawOwnPass(false, modelInOnePass);
         addImages(0, modelInOnePass);
     }
+    multiplyUserModelColours();
     drawPanesAndSprites();
     if (frustumShown) {
         for (const Projector& p : projectors) drawFrustumEdges(p, &p == &projector());
@@ -297,9 +298,9 @@ void Scene::turnModel() const {
 // that can combine, for a model unlit, wholly in front of the first light, whose faces all take
 // the image over their own texture. A shipped DXF layer without a texture is drawn untextured
 // in both passes, twice its colour, where the one pass would lay the image over its colour
-// once; the user's model shows an untextured face's colour under the image, times the image,
-// which the combination cannot weigh; lighting would have to weigh both textures, and unit 1
-// can weigh only one.
+// once; the user's model is lit by the images and its colours multiply their sum, which the
+// combination cannot weigh; lighting would have to weigh both textures, and unit 1 can weigh
+// only one.
 bool Scene::modelTakesOnePass() const {
     if (!onePassAllowed || activeTexture == nullptr || wireframe || lightingOn) return false;
     if (modelReachesBehindLight(projectors[0])) return false;
@@ -308,7 +309,7 @@ bool Scene::modelTakesOnePass() const {
             if (layer.faceCount != 0 && !layer.flag) return false;
         return true;
     }
-    if (modelIndex == userModelIndex) return userModel && userModel->everyFaceTextured();
+    if (userModelShown()) return false;
     return modelIndex == ringModel || modelIndex == sphereModel || modelIndex == teapotModel;
 }
 
@@ -371,8 +372,23 @@ void Scene::drawOwnPass(bool added, bool modelInOnePass) {
     } else {
         glDisable(GL_BLEND);
     }
-    if (lightingOn) lightFrom(projectors[0]);
     camera->apply();
+    if (userModelShown()) {
+        drawUserModelInViewLight();
+    } else {
+        drawModelOwnTextures(modelInOnePass);
+    }
+    glDisable(GL_LIGHTING);
+
+    camera->apply();  // the view again, without the model's rotation
+    glColor3f(wallStrength, wallStrength, wallStrength);
+    walls->draw(drawOwnTextures);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+// The shipped models' own textures, lit by the first projector's light when lighting is on.
+void Scene::drawModelOwnTextures(bool modelInOnePass) const {
+    if (lightingOn) lightFrom(projectors[0]);
     const float grey = modelGrey();
     if (modelInOnePass) {
         beginOnePass(projectors[0], grey / 2.0f);
@@ -388,11 +404,62 @@ void Scene::drawOwnPass(bool added, bool modelInOnePass) {
     drawModel(drawOwnTextures);
     if (culled) glDisable(GL_CULL_FACE);
     if (modelInOnePass) releaseSecondUnit();
-    glDisable(GL_LIGHTING);
+}
 
-    camera->apply();  // the view again, without the model's rotation
-    glColor3f(wallStrength, wallStrength, wallStrength);
-    walls->draw(drawOwnTextures);
+bool Scene::userModelShown() const {
+    return modelIndex == userModelIndex && userModel != nullptr;
+}
+
+// The light a user's model takes from the viewer's side, in white: a dim ambient light and a
+// light from the camera, so that outside every beam its form still reads, each face in the
+// grey of its slope to the view. Lit on both sides, since an open model shows its inside.
+// The projectors' images are added to this light, and the model's own colours then multiply
+// the sum (multiplyUserModelColours).
+void Scene::drawUserModelInViewLight() const {
+    // Chosen by eye on textured and plain models under the stained glass: a quarter of the
+    // light everywhere (with the light model's 0.2), up to seven tenths on faces square to the
+    // view, so that a face outside the beams is dimmer than one inside it.
+    const GLfloat ambient[] = {0.05f, 0.05f, 0.05f, 1.0f};
+    const GLfloat diffuse[] = {0.45f, 0.45f, 0.45f, 1.0f};
+    const GLfloat fromCamera[] = {0.0f, 0.0f, 1.0f, 0.0f};  // directional, in eye space
+    glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT1, GL_POSITION, fromCamera);
+    glPopMatrix();
+    glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glDisable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_LIGHTING);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    turnModel();
+    const bool culled = beginViewCulling();
+    drawModel(drawCallerTexture);
+    if (culled) glDisable(GL_CULL_FACE);
+    glPopAttrib();
+}
+
+// The user's model's own colours and textures times the light the frame has gathered on it:
+// the same faces once more, at the depth they laid, blended by multiplication. A face under a
+// white image shows its own texture; under a coloured one, its texture tinted.
+void Scene::multiplyUserModelColours() const {
+    if (!userModelShown()) return;
+    disableGeneration();
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    camera->apply();
+    turnModel();
+    const bool culled = beginViewCulling();
+    drawModel(drawOwnTextures);
+    if (culled) glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_TEXTURE_2D);  // an untextured face switched it off
+    camera->apply();
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 

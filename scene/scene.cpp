@@ -79,6 +79,7 @@ Scene::~Scene() {
     }
     deleteTexture(spotTexture);
     deleteTexture(darkTexture);
+    deleteTexture(whiteTexture);
 }
 
 // Edge clamping is looked up before the first texture is made, since every texture reads it.

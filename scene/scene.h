@@ -85,6 +85,7 @@ class Scene : public SceneRecord {
     PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
     bool onePassAllowed = true;  // false keeps the two passes anyway (for comparing the two)
     GLuint darkTexture = 0;      // one black texel, for everything behind the light
+    GLuint whiteTexture = 0;     // one white texel: the user's model's light from the view
     bool shadowOn = true;        // T: the model casts its shadow on the room
     bool frustumShown = false;   // V: the frustum's four edges are drawn
     std::array<float, modelCount> modelReach{};  // each model's reach from the origin
@@ -138,6 +139,10 @@ class Scene : public SceneRecord {
     bool beginViewCulling() const;
     void drawModel(int mode) const;
     void drawOwnPass(bool added, bool modelInOnePass);
+    void drawModelOwnTextures(bool modelInOnePass) const;
+    bool userModelShown() const;
+    void drawUserModelInViewLight() const;
+    void multiplyUserModelColours() const;
     void drawPanesAndSprites() const;
     void drawFrustumEdges(const Projector& p, bool active) const;
 

@@ -45,6 +45,15 @@ GLuint makeBlackTexture(int side) {
     return name;
 }
 
+// One white texel, sampled nearest and repeated, so that every coordinate, however far out,
+// reads white (a clamped, linearly filtered texel would blend with the black border).
+GLuint makeWhiteTexture() {
+    const GLubyte white[4] = {255, 255, 255, 255};
+    GLuint name = newBoundTexture(GL_NEAREST, GL_NEAREST, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return name;
+}
+
 // The image over the whole square, texel for texel where the image has the square's size.
 void drawImageSquare(GLuint image) {
     glMatrixMode(GL_PROJECTION);
@@ -90,6 +99,7 @@ bool Scene::shadowCullsBackFaces(const Projector& p) const {
 // outline smooth.
 void Scene::makeProjectorTextures() {
     darkTexture = makeBlackTexture(1);
+    whiteTexture = makeWhiteTexture();
     activeTexture = activeTextureCall();
     framebuffer = framebufferCalls();
     makeLightView(projectors[0]);

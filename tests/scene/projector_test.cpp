@@ -522,28 +522,20 @@ TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
     }
 }
 
-// The user's model takes the one pass when every face of it has a texture of its own, as the
-// cross read as the user's model has: the picture stays the two passes' as for the shipped
-// models. The octahedron, one of whose layers has no texture, keeps the two passes: under the
-// image its faces show their colour times the image, which the one pass cannot weigh.
-TEST_F(ProjectorTest, TheUsersModelTakesTheOnePassOnlyWhenEveryFaceIsTextured) {
+// The user's model is lit by the images and its own colours multiply the light gathered, which
+// the one pass cannot weigh: with every face textured (the cross read as the user's model) or
+// not (the octahedron), it is drawn in the same passes whether the one pass is allowed or not.
+TEST_F(ProjectorTest, TheUsersModelNeverTakesTheOnePass) {
     freezeModel();
     settle();
-    const struct {
-        const char* file;
-        bool onePass;
-    } cases[] = {{"data/6kriz.dxf", true}, {"data/Octahedron_8.dxf", false}};
-    for (const auto& c : cases) {
-        ASSERT_TRUE(scene->openUserModel(openUserFile(c.file))) << c.file;
-        ASSERT_EQ(scene->userModel->everyFaceTextured(), c.onePass) << c.file;
+    for (const char* file : {"data/6kriz.dxf", "data/Octahedron_8.dxf"}) {
+        ASSERT_TRUE(scene->openUserModel(openUserFile(file))) << file;
         scene->onePassAllowed = true;
-        const Picture onePass = frameWithImage();
+        const Picture allowed = frameWithImage();
         scene->onePassAllowed = false;
         const Picture twoPasses = frameWithImage();
         scene->onePassAllowed = true;
-        const Difference d = difference(onePass, twoPasses, 2);
-        EXPECT_LT(d.count, screenWidth * screenHeight / 500) << c.file;
-        EXPECT_EQ(difference(onePass, twoPasses, 0).count == 0, !c.onePass) << c.file;
+        EXPECT_EQ(difference(allowed, twoPasses, 0).count, 0) << file;
     }
 }
 
