@@ -105,6 +105,11 @@ std::unique_ptr<UserModel> loadUserModel(const UserFile& file) {
         return nullptr;
     }
     if (failed) return nullptr;  // the reader has shown why
+    // A file that reads but holds nothing the scene can draw would leave an empty room.
+    if (model->empty()) {
+        showModelFailure(file.path, "it holds nothing to draw: no face, line or point");
+        return nullptr;
+    }
     return std::make_unique<LoadedModel>(file.path, std::move(model));
 }
 

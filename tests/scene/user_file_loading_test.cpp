@@ -101,7 +101,14 @@ TEST_F(UserFileLoadingTest, AModelThatCannotBeLoadedShowsWhyAndLeavesLoadFailedA
         {"folder.obj", "Unable to load the model: folder.obj"},
         {"folder.dxf", "Unable to load the model: folder.dxf"},
         {"folder.3ds", "Unable to load the model: folder.3ds"},
+        // Files that read but hold nothing to draw.
+        {"nothing.obj", "Unable to load the model: nothing.obj"},
+        {"nothing.dxf", "Unable to load the model: nothing.dxf"},
+        {"nothing.3ds", "Unable to load the model: nothing.3ds"},
     };
+    writeFileText("nothing.obj", "# exported with no geometry\nv 1 2 3\n");
+    writeFileText("nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    writeFileBytes("nothing.3ds", {0x4d, 0x4d, 0x06, 0x00, 0x00, 0x00});
     for (const char* folder : {"folder.obj", "folder.dxf", "folder.3ds"})
         std::filesystem::create_directory(folder);
     for (const Case& c : cases) {
@@ -210,17 +217,30 @@ TEST_F(UserFileLoadingTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
     EXPECT_EQ(modelIndex, 0);
 }
 
+// A file that is not there, and one that reads but holds nothing to draw, alike.
 TEST_F(UserFileLoadingTest, AModelThatFailsAtStartShowsItsMessageAndTheDemoStartsAtTheRing) {
-    userFiles.model = "missing.dxf";
-    modelIndex = userModelIndex;
+    writeFileText("empty.obj", "# nothing was exported\nv 0 0 0\n");
+    for (const char* model : {"missing.dxf", "empty.obj"}) {
+        SCOPED_TRACE(model);
+        scene.reset();
+        platform.boxes.clear();
+        userFiles.model = model;
+        modelIndex = userModelIndex;
 
-    build();
+        build();
 
-    EXPECT_EQ(scene->userModel, nullptr);
-    EXPECT_EQ(modelIndex, 0);
-    EXPECT_EQ(userFiles.model, "");  // not tried again at the next rebuild
-    ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(platform.boxes[0].text, "Unable to load the model: missing.dxf");
+        EXPECT_EQ(scene->userModel, nullptr);
+        EXPECT_EQ(modelIndex, ringModel);
+        EXPECT_EQ(userFiles.model, "");  // not tried again at the next rebuild
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        EXPECT_EQ(platform.boxes[0].text, std::string("Unable to load the model: ") + model);
+        // Space and Backspace go on from the ring as usual.
+        inputState.keys[VK_SPACE] = 1;
+        frame();
+        EXPECT_EQ(modelIndex, sphereModel);
+        inputState.keys[VK_SPACE] = 0;
+        frame();
+    }
 }
 
 GLint textureSide(GLuint texture) {
