@@ -1,8 +1,8 @@
 // Shared by the frame benchmark and the picture dump: the whole scene built from the shipped
 // data on an 800 x 600 offscreen context, the cases a frame is measured in (each displayed
 // model, the help panel, a generated 100,000-face DXF model), and frames on a scripted clock.
-// It uses only what the scene has always offered, so the same file builds against older trees
-// for before-and-after figures.
+// Older trees have their own copy of this file, which builds against their own scene, for
+// before-and-after figures.
 #pragma once
 
 #include <GL/gl.h>
@@ -20,7 +20,7 @@
 #include "core/load_failed.h"
 #include "core/settings.h"
 #include "models/dxf_model.h"
-#include "scene/model_reach.h"
+#include "scene/displayed_model.h"
 #include "scene/model_state.h"
 #include "scene/scene.h"
 #include "tests/support/test_platform.h"
@@ -52,8 +52,8 @@ inline const FrameCase frameCases[] = {
 };
 
 // The scene as the window code builds it, on its own offscreen context, run from a working
-// directory that holds data/. The big model takes the first solid's place, and its reach, while
-// its case runs.
+// directory that holds data/. The big model takes the first solid's place in the model list
+// while its case runs.
 class FrameScene {
   public:
     FrameScene() {
@@ -67,7 +67,7 @@ class FrameScene {
             std::filesystem::temp_directory_path() / "lumevra-frame-bench-100k.dxf";
         writeFileText(file.string(), bigSphereDxf());
         bigModel = std::make_unique<DxfModel>(file.string().c_str());
-        bigModelReach = dxfReach(*bigModel);
+        bigShown = shownSolid(*bigModel);
         std::filesystem::remove(file);
         loaded = loadFailed == 0;
     }
@@ -86,7 +86,7 @@ class FrameScene {
         modelIndex = c.model;
         if (c.model == bigModelIndex) {
             std::swap(scene->solids[0], bigModel);
-            std::swap(scene->modelReach[firstSolidModel], bigModelReach);
+            std::swap(scene->shippedModels[firstSolidModel], bigShown);
             modelIndex = firstSolidModel;
             swapped = true;
         }
@@ -96,7 +96,7 @@ class FrameScene {
     void leaveCase() {
         if (swapped) {
             std::swap(scene->solids[0], bigModel);
-            std::swap(scene->modelReach[firstSolidModel], bigModelReach);
+            std::swap(scene->shippedModels[firstSolidModel], bigShown);
         }
         swapped = false;
         inputState = InputState{};
@@ -123,6 +123,6 @@ class FrameScene {
     bool loaded = false;
 
   private:
-    float bigModelReach = 0.0f;  // while its case runs, in the first solid's place
+    std::unique_ptr<DisplayedModel> bigShown;  // while its case runs, in the first solid's place
     bool swapped = false;
 };

@@ -11,13 +11,8 @@
 // plane, over the part in front; behind it, it receives black, which is what a point outside
 // the frustum receives too.
 //
-// The own textures are drawn first and lay the frame's depth; every projector then adds its
-// image, as real projectors' light adds up, with the additive blend and without writing depth.
-// In wireframe the passes keep the older order, the first projector's image first and the own
-// textures added last: an outline that two faces share is drawn twice, and the pass drawn
-// first keeps one of the two while each added pass counts both, so the order decides what
-// shows there. The first frame of a scene, still lit from loading the teapot, keeps that
-// order too.
+// The passes come in the order the frame's plan (scene/frame_plan.h) gives, and each does what
+// the plan says of it; nothing here decides which passes a frame draws.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -26,21 +21,13 @@
 
 #include "gfx/gl_state.h"
 #include "models/drawing_mode.h"
-#include "models/model_slot.h"
-#include "models/ring.h"
-#include "models/sphere.h"
+#include "scene/frame_plan.h"
 #include "scene/light_geometry.h"
-#include "scene/model_reach.h"
 #include "scene/model_state.h"
 #include "scene/scene.h"
 
 namespace {
 
-constexpr int ringRings = 20;
-constexpr int ringSegments = 40;
-constexpr float sphereRadius = 2.0f;
-constexpr int sphereBands = 20;  // per hemisphere
-constexpr int sphereSlices = 40;
 constexpr float edgeReach = 100.0f;       // world units: how far an edge runs if it meets no wall
 constexpr float edgeOutlineWidth = 3.0f;  // pixels
 
@@ -142,37 +129,76 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 
 }  // namespace
 
-void Scene::drawScene() {
-    // Every light's view is drawn before anything is cast: without framebuffer objects each one
-    // is drawn in the back buffer's corner and cleared from it again.
-    for (Projector& p : projectors) drawShadowSlide(p);
-    if (wireframe || glIsEnabled(GL_LIGHTING)) {
-        castImage(projectors[0], true);
-        addImages(1, false);
-        drawOwnPass(true, false);
-    } else {
-        const bool modelInOnePass = modelTakesOnePass();
-        drawOwnPass(false, modelInOnePass);
-        addImages(0, modelInOnePass);
+// What the frame's plan is made from: the scene's own state this frame.
+FrameState Scene::frameState() const {
+    FrameState state;
+    state.wireframe = wireframe;
+    state.lightingOn = lightingOn;
+    state.litFromLoading = litFromLoading;
+    state.onePassOffered = onePassAllowed && activeTexture != nullptr;
+    state.shadowOn = shadowOn;
+    state.frustumShown = frustumShown;
+    state.modelShown = shownModel->drawsAnything();
+    state.modelColours = shownModel->colours();
+    state.imageOverOwnTextures = shownModel->imageOverOwnTextures();
+    state.surface = shownModel->surface();
+    state.cameraOutsideModel =
+        outsideModelReach(camera->position, nearPlaneReach(viewportWidth, viewportHeight));
+    state.projectorCount = projectors.size();
+    for (std::size_t i = 0; i < projectors.size(); ++i) {
+        const Projector& p = projectors[i];
+        const std::array<float, 4>& light = p.lightPosition;
+        state.projectors[i].modelBehindLight = modelReachesBehindLight(p);
+        state.projectors[i].lightOutsideModel =
+            outsideModelReach({light[0], light[1], light[2]}, lightClearance);
+        state.projectors[i].shadowHasRoom = lightViewHasRoom(p);
     }
-    multiplyUserModelColours();
-    drawPanesAndSprites();
-    if (frustumShown) {
-        for (const Projector& p : projectors) drawFrustumEdges(p, &p == &projector());
+    return state;
+}
+
+void Scene::drawFrame(const FramePlan& plan) {
+    for (FrameStep step : plan) {
+        switch (step) {
+            case FrameStep::lightViews:
+                for (std::size_t i = 0; i < projectors.size(); ++i)
+                    drawLightView(projectors[i], plan.projectors[i]);
+                break;
+            case FrameStep::ownColoursLayingDepth:
+                drawOwnColours(plan, false);
+                break;
+            case FrameStep::firstImageLayingDepth:
+                castImage(plan, 0, true);
+                break;
+            case FrameStep::addedImages:
+                addImages(plan);
+                break;
+            case FrameStep::ownColoursAdded:
+                drawOwnColours(plan, true);
+                break;
+            case FrameStep::modelColoursMultiplied:
+                multiplyModelColours(plan);
+                break;
+            case FrameStep::panesAndSprites:
+                drawPanesAndSprites();
+                break;
+            case FrameStep::frustumEdges:
+                for (const Projector& p : projectors) drawFrustumEdges(p, &p == &projector());
+                break;
+        }
     }
 }
 
-// The projectors from `first` on add their images, each under the camera view. With
-// `modelInOnePass` the first projector's image is already on the model. The additive blend
-// stays on for what is added after them, under the camera view, in white.
-void Scene::addImages(std::size_t first, bool modelInOnePass) {
+// The projectors from the plan's first added one on add their images, each under the camera
+// view. The additive blend stays on for what is added after them, under the camera view, in
+// white.
+void Scene::addImages(const FramePlan& plan) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
-    for (std::size_t i = first; i < projectors.size(); ++i) {
+    for (std::size_t i = plan.firstAddedImage; i < projectors.size(); ++i) {
         glDisable(GL_LIGHTING);
         camera->apply();
-        castImage(projectors[i], false, !(modelInOnePass && i == 0));
+        castImage(plan, i, false);
     }
     glDepthMask(GL_TRUE);
     disableGeneration();
@@ -240,9 +266,11 @@ void Scene::beginMask(const Projector& p, GLuint mask) const {
     activeTexture(GL_TEXTURE0);
 }
 
-// The projector's pass over the room and, with `onModel`, over the model; `first` for the first
-// projector's in the older order, which lays the depth, else one added to it.
-void Scene::castImage(const Projector& p, bool first, bool onModel) {
+// Projector `index`'s pass over the room and, where its plan says so, over the model; with
+// `layingDepth` the first of the frame, which writes the depth, else one added to it.
+void Scene::castImage(const FramePlan& plan, std::size_t index, bool layingDepth) {
+    const Projector& p = projectors[index];
+    const ProjectorPlan& planned = plan.projectors[index];
     const LightView room = roomView(p);
     const auto bindOnUnit0 = [](GLuint texture) { glBindTexture(GL_TEXTURE_2D, texture); };
 
@@ -251,28 +279,30 @@ void Scene::castImage(const Projector& p, bool first, bool onModel) {
     setClipPlane();
     glPopMatrix();
 
+    // The first frame's room under the first image takes the light loading left on.
+    if (layingDepth && plan.firstImageLit) glEnable(GL_LIGHTING);
     glColor3f(wallGrey, wallGrey, wallGrey);
     generateProjectedCoordinates(p);
     if (room.mask != 0) beginMask(p, room.mask);
     drawSplitAtLight(
-        bindOnUnit0, room.picture, 0, [&] { walls->draw(drawCallerTexture); }, first);
+        bindOnUnit0, room.picture, 0, [&] { walls->draw(drawCallerTexture); }, layingDepth);
     if (room.mask != 0) releaseSecondUnit();
-    if (!onModel) return;
+    if (!planned.imageOnModel) return;
 
-    if (lightingOn) lightFrom(p);
+    if (plan.modelLitByProjectors) lightFrom(p);
     const float grey = modelGrey();
     glColor3f(grey, grey, grey);
     turnModel();
-    const bool culled = beginViewCulling();
-    // The model is split only when some of it can be behind the light, which is seldom.
-    if (modelReachesBehindLight(p)) {
+    beginCulling(plan.culling);
+    if (planned.modelSplitAtLight) {
         drawSplitAtLight(
-            bindOnUnit0, p.glassTexture, darkTexture, [&] { drawModel(drawCallerTexture); }, first);
+            bindOnUnit0, p.glassTexture, darkTexture, [&] { shownModel->draw(drawCallerTexture); },
+            layingDepth);
     } else {
         bindOnUnit0(p.glassTexture);
-        drawModel(drawCallerTexture);
+        shownModel->draw(drawCallerTexture);
     }
-    if (culled) glDisable(GL_CULL_FACE);
+    endCulling(plan.culling);
 }
 
 // Given under the camera view, so the light stands at that point of the world.
@@ -284,7 +314,7 @@ void Scene::lightFrom(const Projector& p) const {
 // The models the room's drawing leaves in its grey take it in both passes; the teapot and the
 // user's model are drawn in white.
 float Scene::modelGrey() const {
-    return modelIndex == teapotModel || modelIndex == userModelIndex ? 1.0f : wallGrey;
+    return shownModel->colours() == ModelColours::roomGrey ? wallGrey : 1.0f;
 }
 
 // The model's rotation, after the camera view.
@@ -294,53 +324,21 @@ void Scene::turnModel() const {
     glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
 }
 
-// Whether the model gives in one pass what it gives in two: where the context has a second unit
-// that can combine, for a model unlit, wholly in front of the first light, whose faces all take
-// the image over their own texture. A shipped DXF layer without a texture is drawn untextured
-// in both passes, twice its colour, where the one pass would lay the image over its colour
-// once; the user's model is lit by the images and its colours multiply their sum, which the
-// combination cannot weigh; lighting would have to weigh both textures, and unit 1 can weigh
-// only one.
-bool Scene::modelTakesOnePass() const {
-    if (!onePassAllowed || activeTexture == nullptr || wireframe || lightingOn) return false;
-    if (modelReachesBehindLight(projectors[0])) return false;
-    if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
-        for (const DxfLayer& layer : solids[modelIndex - firstSolidModel]->layers)
-            if (layer.faceCount != 0 && !layer.flag) return false;
-        return true;
-    }
-    if (userModelShown()) return false;
-    return modelIndex == ringModel || modelIndex == sphereModel || modelIndex == teapotModel;
-}
-
-// What is known of the displayed model's surface; the ring and the sphere count as open.
-SurfaceShape Scene::displayedSurface() const {
-    if (modelIndex == teapotModel) return teapot->surface;
-    if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount)
-        return solids[modelIndex - firstSolidModel]->surface;
-    if (modelIndex == userModelIndex && userModel) return userModel->surface();
-    return {};
-}
-
 // Whether `point` stands outside the sphere the model turns in, by more than `clearance`.
 bool Scene::outsideModelReach(const Vector3& point, double clearance) const {
     const double distance = std::sqrt(double(point.x) * point.x + double(point.y) * point.y +
                                       double(point.z) * point.z);
-    return distance > 1.001 * displayedModelReach() + clearance;
+    return distance > 1.001 * shownModel->reach() + clearance;
 }
 
-// A closed model seen from outside shows only its front faces: its back faces lie behind them
-// and fail the depth test. They are culled, which spares their filling, when the camera and
-// its near plane stand outside the sphere the model turns in, and not in wireframe, where the
-// back faces' outlines show. Which faces are the front ones the model's surface tells.
-bool Scene::beginViewCulling() const {
-    const SurfaceShape surface = displayedSurface();
-    if (wireframe || !surface.closed) return false;
-    if (!outsideModelReach(camera->position, nearPlaneReach(viewportWidth, viewportHeight)))
-        return false;
+void Scene::beginCulling(FaceCulling culling) const {
+    if (culling == FaceCulling::none) return;
     glEnable(GL_CULL_FACE);
-    glCullFace(surface.facesInward ? GL_FRONT : GL_BACK);
-    return true;
+    glCullFace(culling == FaceCulling::frontFaces ? GL_FRONT : GL_BACK);
+}
+
+void Scene::endCulling(FaceCulling culling) const {
+    if (culling != FaceCulling::none) glDisable(GL_CULL_FACE);
 }
 
 // The model turns about the origin and stays within its reach of it; the origin's depth in
@@ -348,23 +346,13 @@ bool Scene::beginViewCulling() const {
 bool Scene::modelReachesBehindLight(const Projector& p) const {
     const ClipPlane front = frontOfLightPlane();
     const double originDepth = p.projectorView[14];  // z of (0, 0, 0, 1) in the light's eye space
-    return front[2] * originDepth + front[3] <= displayedModelReach();
+    return front[2] * originDepth + front[3] <= shownModel->reach();
 }
 
-// The user's model has been fitted into the model slot, so the slot bounds its reach (with
-// room for the rounding the fitting allows). A model whose reach is not measured reaches
-// everywhere, which keeps every use of it on the safe side.
-float Scene::displayedModelReach() const {
-    if (modelIndex == userModelIndex) return modelSlotRadius * 1.001f;
-    if (modelIndex >= 0 && modelIndex < modelCount) return modelReach[modelIndex];
-    return std::numeric_limits<float>::infinity();
-}
-
-// The surfaces' own textures, the room's at half strength: added over the images (`added`),
-// or drawn first, laying the frame's depth, where the model may take the first projector's
-// image in the same pass. The model comes first, so that the room behind it fails the depth
-// test before it is filled.
-void Scene::drawOwnPass(bool added, bool modelInOnePass) {
+// The surfaces' own colours, the room's textures at half strength: added over the images
+// (`added`), or drawn first, laying the frame's depth. The model comes first, so that the room
+// behind it fails the depth test before it is filled.
+void Scene::drawOwnColours(const FramePlan& plan, bool added) {
     disableGeneration();
     if (added) {
         glEnable(GL_BLEND);
@@ -373,10 +361,10 @@ void Scene::drawOwnPass(bool added, bool modelInOnePass) {
         glDisable(GL_BLEND);
     }
     camera->apply();
-    if (userModelShown()) {
-        drawUserModelInViewLight();
+    if (plan.modelOwnColours == ModelOwnColours::viewLight) {
+        drawModelInViewLight(plan);
     } else {
-        drawModelOwnTextures(modelInOnePass);
+        drawModelOwnTextures(plan);
     }
     glDisable(GL_LIGHTING);
 
@@ -386,11 +374,13 @@ void Scene::drawOwnPass(bool added, bool modelInOnePass) {
     glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-// The shipped models' own textures, lit by the first projector's light when lighting is on.
-void Scene::drawModelOwnTextures(bool modelInOnePass) const {
-    if (lightingOn) lightFrom(projectors[0]);
+// The model's own textures, lit by the first projector's light when lighting is on, and with
+// the first projector's image in the same pass where the plan says so.
+void Scene::drawModelOwnTextures(const FramePlan& plan) const {
+    const bool onePass = plan.modelOwnColours == ModelOwnColours::ownTexturesAndFirstImage;
+    if (plan.modelLitByProjectors) lightFrom(projectors[0]);
     const float grey = modelGrey();
-    if (modelInOnePass) {
+    if (onePass) {
         beginOnePass(projectors[0], grey / 2.0f);
         const float colour = onePassColour(grey, grey);
         glColor3f(colour, colour, colour);
@@ -398,24 +388,20 @@ void Scene::drawModelOwnTextures(bool modelInOnePass) const {
         glColor3f(grey, grey, grey);
     }
     turnModel();
-    const bool culled = beginViewCulling();
+    beginCulling(plan.culling);
     // The ring and the sphere bind no texture of their own and are drawn with this one.
     glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
-    drawModel(drawOwnTextures);
-    if (culled) glDisable(GL_CULL_FACE);
-    if (modelInOnePass) releaseSecondUnit();
+    shownModel->draw(drawOwnTextures);
+    endCulling(plan.culling);
+    if (onePass) releaseSecondUnit();
 }
 
-bool Scene::userModelShown() const {
-    return modelIndex == userModelIndex && userModel != nullptr;
-}
-
-// The light a user's model takes from the viewer's side, in white: a dim ambient light and a
-// light from the camera, so that outside every beam its form still reads, each face in the
-// grey of its slope to the view. Lit on both sides, since an open model shows its inside.
-// The projectors' images are added to this light, and the model's own colours then multiply
-// the sum (multiplyUserModelColours).
-void Scene::drawUserModelInViewLight() const {
+// The light a model lit by the images takes from the viewer's side, in white: a dim ambient
+// light and a light from the camera, so that outside every beam its form still reads, each
+// face in the grey of its slope to the view. Lit on both sides, since an open model shows its
+// inside. The projectors' images are added to this light, and the model's own colours then
+// multiply the sum (multiplyModelColours).
+void Scene::drawModelInViewLight(const FramePlan& plan) const {
     // Chosen by eye on textured and plain models under the stained glass: a quarter of the
     // light everywhere (with the light model's 0.2), up to seven tenths on faces square to the
     // view, so that a face outside the beams is dimmer than one inside it.
@@ -435,17 +421,16 @@ void Scene::drawUserModelInViewLight() const {
     glEnable(GL_LIGHTING);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
     turnModel();
-    const bool culled = beginViewCulling();
-    drawModel(drawCallerTexture);
-    if (culled) glDisable(GL_CULL_FACE);
+    beginCulling(plan.culling);
+    shownModel->draw(drawCallerTexture);
+    endCulling(plan.culling);
     glPopAttrib();
 }
 
-// The user's model's own colours and textures times the light the frame has gathered on it:
-// the same faces once more, at the depth they laid, blended by multiplication. A face under a
-// white image shows its own texture; under a coloured one, its texture tinted.
-void Scene::multiplyUserModelColours() const {
-    if (!userModelShown()) return;
+// The model's own colours and textures times the light the frame has gathered on it: the same
+// faces once more, at the depth they laid, blended by multiplication. A face under a white
+// image shows its own texture; under a coloured one, its texture tinted.
+void Scene::multiplyModelColours(const FramePlan& plan) const {
     disableGeneration();
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
@@ -453,9 +438,9 @@ void Scene::multiplyUserModelColours() const {
     glDepthMask(GL_FALSE);
     camera->apply();
     turnModel();
-    const bool culled = beginViewCulling();
-    drawModel(drawOwnTextures);
-    if (culled) glDisable(GL_CULL_FACE);
+    beginCulling(plan.culling);
+    shownModel->draw(drawOwnTextures);
+    endCulling(plan.culling);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_ONE, GL_ONE);
     glEnable(GL_TEXTURE_2D);  // an untextured face switched it off
@@ -486,31 +471,4 @@ void Scene::drawFrustumEdges(const Projector& p, bool active) const {
     glLineWidth(1.0f);
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
-}
-
-// In the order of drawModel; no model reaches nowhere.
-void Scene::measureModels() {
-    modelReach[ringModel] = ringReach(ringRings, ringSegments);
-    modelReach[sphereModel] = sphereRadius;
-    modelReach[teapotModel] = meshReach(*teapot);
-    for (int i = 0; i < solidCount; ++i) modelReach[firstSolidModel + i] = dxfReach(*solids[i]);
-    modelReach[noModel] = 0.0f;
-}
-
-void Scene::drawModel(int mode) const {
-    if (modelIndex == ringModel) {
-        drawRing(ringRings, ringSegments);
-    } else if (modelIndex == sphereModel) {
-        drawSphere(sphereRadius, sphereBands, sphereSlices);
-    } else if (modelIndex == teapotModel) {
-        glColor3f(1.0f, 1.0f, 1.0f);
-        teapot->draw(mode);
-        glColor3f(1.0f, 1.0f, 1.0f);
-    } else if (modelIndex >= firstSolidModel && modelIndex < firstSolidModel + solidCount) {
-        solids[modelIndex - firstSolidModel]->draw(mode);
-    } else if (modelIndex == userModelIndex && userModel) {
-        glColor3f(1.0f, 1.0f, 1.0f);
-        userModel->draw(mode);
-        glColor3f(1.0f, 1.0f, 1.0f);
-    }
 }

@@ -27,7 +27,7 @@ struct Projector {
     int shadowSide = 0;            // texels a side of shadowTexture; 0 before it is made
     GLuint shadowFramebuffer = 0;  // draws into shadowTexture; 0 where the context has none
     // Whether shadowTexture holds this frame's light's view; set by its drawing.
-    bool shadowSlideCurrent = false;
+    bool lightViewCurrent = false;
 };
 
 // At most this many projectors light the room at once.

@@ -51,10 +51,10 @@ Scene::Scene() {
     loadModels();
     if (loadFailed) return;  // no GL state and no projector: the window code gives up
     loadUserModelAtStart();
+    chooseShownModel();
 
     initGlState(*this);
     makeProjectorTextures();
-    measureModels();
     camera->update(frameRate);  // leaves the camera's view on the modelview matrix
     projector().glassDistance = length(camera->position);
     updateProjector(projector().glassDistance);
@@ -147,6 +147,24 @@ void Scene::loadModels() {
     walls = std::make_unique<DxfModel>(dataPath("steny.dxf").c_str());
     teapot = std::make_unique<Model3ds>(dataPath("teapot.3ds").c_str());
     fitIntoModelSlot(*teapot);
+    shippedModels[ringModel] = shownRing();
+    shippedModels[sphereModel] = shownSphere();
+    shippedModels[teapotModel] = shownTeapot(*teapot);
+    for (int i = 0; i < solidCount; ++i)
+        shippedModels[firstSolidModel + i] = shownSolid(*solids[i]);
+    shippedModels[noModel] = shownNothing();
+}
+
+// The one place the model list's index is read: the frame's model is the one it names, the
+// user's own when it names that, and none for any index without a model.
+void Scene::chooseShownModel() {
+    if (modelIndex == userModelIndex && userModel) {
+        shownModel = userModel.get();
+    } else if (modelIndex >= 0 && modelIndex < modelCount) {
+        shownModel = shippedModels[modelIndex].get();
+    } else {
+        shownModel = shippedModels[noModel].get();
+    }
 }
 
 // After the shipped models, so that the user's model failing cannot fail the scene: it has shown
@@ -166,6 +184,7 @@ bool Scene::openUserModel(const UserFile& file) {
     userModel = std::move(model);
     userFiles.model = file.path;
     modelIndex = userModelIndex;
+    chooseShownModel();
     return true;
 }
 
@@ -189,6 +208,7 @@ void Scene::runFrame() {
     // which gives the rate the HUD shows and the next frame's steps.
     const float stepRate = frameRate;
     updateFrameRate(*this);
+    chooseShownModel();
 
     switchHelpLanguage();
     changeRotationSpeeds(stepRate);
@@ -208,7 +228,8 @@ void Scene::runFrame() {
     changeProjectors();
     // U is not cleared: the projector follows the camera for as long as it is held.
     if (inputState.down(keyU)) updateProjector(projector().glassDistance);
-    drawScene();
+    drawFrame(planFrame(frameState()));
+    litFromLoading = false;
 
     begin2d(*this);
     chooseModel(userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
@@ -286,7 +307,7 @@ void Scene::keepProjectors() const {
         kept.shadowTexture = 0;
         kept.shadowSide = 0;
         kept.shadowFramebuffer = 0;
-        kept.shadowSlideCurrent = false;
+        kept.lightViewCurrent = false;
         keptProjectors.further.push_back(kept);
         keptProjectors.slides.push_back(kept.slides.paths[kept.slides.current]);
     }

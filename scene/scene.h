@@ -18,6 +18,8 @@
 #include "gfx/text_layer.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
+#include "scene/displayed_model.h"
+#include "scene/frame_plan.h"
 #include "scene/light_view_inset.h"
 #include "scene/model_state.h"
 #include "scene/projector.h"
@@ -88,7 +90,12 @@ class Scene : public SceneRecord {
     GLuint whiteTexture = 0;     // one white texel: the user's model's light from the view
     bool shadowOn = true;        // T: the model casts its shadow on the room
     bool frustumShown = false;   // V: the frustum's four edges are drawn
-    std::array<float, modelCount> modelReach{};  // each model's reach from the origin
+    // The shipped models by their index in the model list, and the one this frame shows,
+    // chosen from the list (or the user's model) as the frame begins.
+    std::array<std::unique_ptr<DisplayedModel>, modelCount> shippedModels;
+    const DisplayedModel* shownModel = nullptr;
+    // The scene's first frame is still lit from loading the teapot; its plan keeps that light.
+    bool litFromLoading = true;
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
     // The last screenshot that could not be written, "<file>: <cause>", and the millisecond
@@ -108,20 +115,22 @@ class Scene : public SceneRecord {
     void loadModels();
     void makeProjectorTextures();
     void loadUserModelAtStart();
-    void measureModels();
 
     void changeProjectors();
     void restoreKeptProjectors();
     void keepProjectors() const;
 
-    void drawScene();  // shadow slides, projection passes, additive pass with panes and sprites
+    void chooseShownModel();
+    FrameState frameState() const;
+    void drawFrame(const FramePlan& plan);
     void makeLightView(Projector& p);
     void deleteLightView(Projector& p);
-    bool drawShadowSlide(Projector& p);
+    bool lightViewHasRoom(const Projector& p) const;
+    void drawLightView(Projector& p, const ProjectorPlan& planned);
     int shadowSideThisFrame(Projector& p);
     LightView roomView(const Projector& p) const;
-    void castImage(const Projector& p, bool first, bool onModel = true);
-    void addImages(std::size_t first, bool modelInOnePass);
+    void castImage(const FramePlan& plan, std::size_t index, bool layingDepth);
+    void addImages(const FramePlan& plan);
     void lightFrom(const Projector& p) const;
     float modelGrey() const;
     void turnModel() const;
@@ -130,19 +139,14 @@ class Scene : public SceneRecord {
     void generateProjectedCoordinates(const Projector& p) const;
     void beginOnePass(const Projector& p, float imageShare) const;
     void releaseSecondUnit() const;
-    bool modelTakesOnePass() const;
     bool modelReachesBehindLight(const Projector& p) const;
-    float displayedModelReach() const;
-    SurfaceShape displayedSurface() const;
     bool outsideModelReach(const Vector3& point, double clearance) const;
-    bool shadowCullsBackFaces(const Projector& p) const;
-    bool beginViewCulling() const;
-    void drawModel(int mode) const;
-    void drawOwnPass(bool added, bool modelInOnePass);
-    void drawModelOwnTextures(bool modelInOnePass) const;
-    bool userModelShown() const;
-    void drawUserModelInViewLight() const;
-    void multiplyUserModelColours() const;
+    void beginCulling(FaceCulling culling) const;
+    void endCulling(FaceCulling culling) const;
+    void drawOwnColours(const FramePlan& plan, bool added);
+    void drawModelOwnTextures(const FramePlan& plan) const;
+    void drawModelInViewLight(const FramePlan& plan) const;
+    void multiplyModelColours(const FramePlan& plan) const;
     void drawPanesAndSprites() const;
     void drawFrustumEdges(const Projector& p, bool active) const;
 

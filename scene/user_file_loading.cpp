@@ -12,6 +12,7 @@
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
 #include "models/model_file.h"
+#include "models/model_slot.h"
 #include "platform/machine_memory.h"
 #include "platform/platform.h"
 
@@ -36,9 +37,18 @@ class LoadedModel : public UserModel {
   public:
     LoadedModel(const std::string& path, std::unique_ptr<ModelFile> file)
         : UserModel(fileName(path)), file(std::move(file)) {}
-    void draw(int mode) const override { file->draw(mode); }
+    // In white, which the faces that set no colour of their own keep.
+    void draw(int mode) const override {
+        glColor3f(1.0f, 1.0f, 1.0f);
+        file->draw(mode);
+        glColor3f(1.0f, 1.0f, 1.0f);
+    }
+    // The model has been fitted into the slot, so the slot bounds its reach, with room for the
+    // rounding the fitting allows.
+    float reach() const override { return modelSlotRadius * 1.001f; }
     SurfaceShape surface() const override { return file->surface(); }
-    bool everyFaceTextured() const override { return file->everyFaceTextured(); }
+    // Its colours multiply the light the images give, which one pass cannot weigh.
+    bool imageOverOwnTextures() const override { return false; }
 
   private:
     std::unique_ptr<ModelFile> file;

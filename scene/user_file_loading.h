@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/file_kind.h"
-#include "models/closed_mesh.h"
 #include "platform/bounded_file.h"
+#include "scene/displayed_model.h"
 
 // A user's file as read: its bytes, or why it could not be read, and its kind. A file that
 // cannot be read has the kind its name says, so that its message is the model's or the
@@ -25,19 +25,13 @@ struct UserFile {
 // kind.
 UserFile openUserFile(const std::string& path);
 
-// A model of any format, as the scene draws it: in the three drawing modes.
-class UserModel {
+// A model of any format, as the scene shows it: lit by the projectors' images, fitted into the
+// model slot.
+class UserModel : public DisplayedModel {
   public:
     explicit UserModel(std::string caption) : caption(std::move(caption)) {}
-    virtual ~UserModel() = default;
-    UserModel(const UserModel&) = delete;
-    UserModel& operator=(const UserModel&) = delete;
 
-    virtual void draw(int mode) const = 0;
-    virtual SurfaceShape surface() const = 0;
-    // Whether every face is drawn in a texture of its own: the projected image and the
-    // textures then add up as they do on the shipped models.
-    virtual bool everyFaceTextured() const = 0;
+    ModelColours colours() const override { return ModelColours::litByImages; }
 
     const std::string caption;  // the entry's name in the model list: the file's name
 };

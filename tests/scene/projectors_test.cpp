@@ -140,7 +140,7 @@ TEST_F(ProjectorsTest, EachProjectorCastsItsOwnShadowOfTheModel) {
     scene->shadowOn = true;
     const Picture shadowed = look();
     const Picture firstShadowed = look({0, black});
-    for (const Projector& p : scene->projectors) EXPECT_TRUE(p.shadowSlideCurrent);
+    for (const Projector& p : scene->projectors) EXPECT_TRUE(p.lightViewCurrent);
 
     const auto darker = [](const Picture& a, const Picture& b, int x, int y) {
         return a.brightness(x, y) + 30 < b.brightness(x, y);

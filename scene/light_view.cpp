@@ -14,7 +14,6 @@
 #include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "scene/light_geometry.h"
-#include "scene/model_state.h"
 #include "scene/scene.h"
 
 namespace {
@@ -78,16 +77,11 @@ void drawImageSquare(GLuint image) {
 
 }  // namespace
 
-// A closed surface seen from a light outside it covers with its front faces alone everything
-// it covers at all: any line of sight that enters it leaves it again, once through a face
-// turned towards the light. Which way the faces turn does not matter, so a solid whose faces
-// all look inwards casts the same shadow too. The light must stand outside the sphere the
-// model turns in (its near plane included), or the light's view cuts the surface open; and
-// in wireframe the back faces' outlines cast their shadows as well.
-bool Scene::shadowCullsBackFaces(const Projector& p) const {
-    if (wireframe || !displayedSurface().closed) return false;
-    const std::array<float, 4>& light = p.lightPosition;
-    return outsideModelReach({light[0], light[1], light[2]}, lightClearance);
+// Whether the projector's light's view can be drawn this frame: into its framebuffer object,
+// or into a square of the window that is large enough.
+bool Scene::lightViewHasRoom(const Projector& p) const {
+    return p.shadowFramebuffer != 0 ||
+           largestSquareIn(viewportWidth, viewportHeight) >= smallestShadowSide;
 }
 
 // Made once per scene, after the GL state, and deleted with the other textures; the first
@@ -143,12 +137,10 @@ void Scene::useBackBufferForShadow() {
     framebuffer = FramebufferCalls{};
 }
 
-// The side of the light's view this frame, its texture made to that side; 0 when the window
-// has no room for it.
+// The side of the light's view this frame, its texture made to that side.
 int Scene::shadowSideThisFrame(Projector& p) {
     if (p.shadowFramebuffer != 0) return p.shadowSide;
     const int side = largestSquareIn(viewportWidth, viewportHeight);
-    if (side < smallestShadowSide) return 0;
     if (side != p.shadowSide) {
         if (p.shadowTexture != 0) glDeleteTextures(1, &p.shadowTexture);
         p.shadowTexture = makeBlackTexture(side);
@@ -157,14 +149,20 @@ int Scene::shadowSideThisFrame(Projector& p) {
     return side;
 }
 
-// Draws the light's view into the shadow's texture; false when there is no shadow to cast this
-// frame (T off, no model, or a window too small for the square), and the room takes the image
-// itself.
-bool Scene::drawShadowSlide(Projector& p) {
-    p.shadowSlideCurrent = false;
-    if (!shadowOn || modelIndex == noModel) return false;
+// Draws the light's view into the shadow's texture, where the plan casts a shadow (T on, a
+// model shown, room for the view); otherwise the room takes the image itself.
+//
+// A closed surface seen from a light outside it covers with its front faces alone everything
+// it covers at all: any line of sight that enters it leaves it again, once through a face
+// turned towards the light. Which way the faces turn does not matter, so a solid whose faces
+// all look inwards casts the same shadow too. The plan culls the back faces only where the
+// light stands outside the sphere the model turns in (its near plane included), or the light's
+// view would cut the surface open, and not in wireframe, where the back faces' outlines cast
+// their shadows as well.
+void Scene::drawLightView(Projector& p, const ProjectorPlan& planned) {
+    p.lightViewCurrent = false;
+    if (!planned.castsShadow) return;
     const int side = shadowSideThisFrame(p);
-    if (side == 0) return false;
 
     // Everything changed here comes back with the attributes and the two matrices.
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT |
@@ -194,18 +192,16 @@ bool Scene::drawShadowSlide(Projector& p) {
     glLoadMatrixf(lightViewProjection(p.glassDistance).data());
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(p.projectorView.data());
-    glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
+    turnModel();
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_ZERO);
-    if (shadowCullsBackFaces(p)) {
+    if (planned.shadowCullsBackFaces) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     }
-    drawModel(drawUntextured);
+    shownModel->draw(drawUntextured);
 
     if (p.shadowFramebuffer != 0) {
         framebuffer.bind(GL_FRAMEBUFFER, 0);
@@ -222,12 +218,11 @@ bool Scene::drawShadowSlide(Projector& p) {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
-    p.shadowSlideCurrent = true;
-    return true;
+    p.lightViewCurrent = true;
 }
 
 LightView Scene::roomView(const Projector& p) const {
-    if (!p.shadowSlideCurrent) return {p.glassTexture, 0};
+    if (!p.lightViewCurrent) return {p.glassTexture, 0};
     if (shadowIsMask(p)) return {p.glassTexture, p.shadowTexture};
     return {p.shadowTexture, 0};
 }
