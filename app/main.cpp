@@ -9,11 +9,11 @@
 #include "app/file_locations.h"
 #include "app/main_loop.h"
 #include "core/data_folder.h"
-#include "core/user_file_choice.h"
 #include "platform/platform.h"
 #include "platform/process_paths.h"
 #include "platform/process_signals.h"
 #include "platform/sdl_platform.h"
+#include "scene/lasting_state.h"
 #include "scene/model_state.h"
 
 namespace {
@@ -24,9 +24,9 @@ namespace {
 void applyOptions(const CommandLine& options) {
     setDataFolder(options.dataFolder ? *options.dataFolder : findDataFolder(executablePath()));
     setSettingsFile(chooseSettingsFile(options.dataFolder.has_value()));
-    userFiles.slide = options.slideFile;
-    userFiles.model = options.modelFile;
-    if (!options.modelFile.empty()) modelIndex = userModelIndex;
+    lasting.userFiles.slide = options.slideFile;
+    lasting.userFiles.model = options.modelFile;
+    if (!options.modelFile.empty()) lasting.modelIndex = userModelIndex;
 }
 
 // The help or the version on standard output; status 1, with the cause on standard error,

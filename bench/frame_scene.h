@@ -79,15 +79,15 @@ class FrameScene {
     // The model turning as at start, the projector where the scene put it.
     void enterCase(const FrameCase& c, bool wireframe, bool english = true) {
         leaveCase();
-        rotationSpeed = {0.0f, 45.0f, 0.0f};
-        rotationAngle = {30.0f, 0.0f, 0.0f};
+        lasting.rotationSpeed = {0.0f, 45.0f, 0.0f};
+        lasting.rotationAngle = {30.0f, 0.0f, 0.0f};
         settings.english = english;
         scene->wireframe = wireframe;
-        modelIndex = c.model;
+        lasting.modelIndex = c.model;
         if (c.model == bigModelIndex) {
             std::swap(scene->solids[0], bigModel);
             std::swap(scene->shippedModels[firstSolidModel], bigShown);
-            modelIndex = firstSolidModel;
+            lasting.modelIndex = firstSolidModel;
             swapped = true;
         }
         inputState = InputState{};

@@ -25,7 +25,7 @@ void drawFrames(benchmark::State& state) {
         state.SkipWithError("the shipped data did not load (run from the repository root)");
         return;
     }
-    modelIndex = static_cast<int>(state.range(0));
+    lasting.modelIndex = static_cast<int>(state.range(0));
     scene.shadowOn = state.range(1) != 0;
     for (auto _ : state) {
         platform.counterValue += platform.frequency / 100;  // 10 ms a frame

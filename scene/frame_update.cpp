@@ -4,7 +4,7 @@
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/virtual_keys.h"
-#include "scene/model_state.h"
+#include "scene/lasting_state.h"
 
 namespace {
 
@@ -59,19 +59,19 @@ void switchHelpLanguage() {
 
 void changeRotationSpeeds(float frameRate) {
     float step = perFrame(speedChangePerSecond, rateDivisor(frameRate));
-    changeSpeed(rotationSpeed.x, keyW, keyS, step);
-    changeSpeed(rotationSpeed.y, keyA, keyD, step);
-    changeSpeed(rotationSpeed.z, keyX, keyE, step);
+    changeSpeed(lasting.rotationSpeed.x, keyW, keyS, step);
+    changeSpeed(lasting.rotationSpeed.y, keyA, keyD, step);
+    changeSpeed(lasting.rotationSpeed.z, keyX, keyE, step);
 }
 
 void resetRotationAngles() {
-    if (down(keyR)) rotationAngle = {0.0f, 0.0f, 0.0f};
+    if (down(keyR)) lasting.rotationAngle = {0.0f, 0.0f, 0.0f};
 }
 
 void advanceRotationAngles(float frameRate) {
-    advance(rotationAngle.x, rotationSpeed.x, frameRate);
-    advance(rotationAngle.y, rotationSpeed.y, frameRate);
-    advance(rotationAngle.z, rotationSpeed.z, frameRate);
+    advance(lasting.rotationAngle.x, lasting.rotationSpeed.x, frameRate);
+    advance(lasting.rotationAngle.y, lasting.rotationSpeed.y, frameRate);
+    advance(lasting.rotationAngle.z, lasting.rotationSpeed.z, frameRate);
 }
 
 void changeGlassDistance(float& glassDistance, float frameRate) {
@@ -140,10 +140,10 @@ int chosenProjector() {
 
 void chooseModel(int count) {
     if (down(VK_SPACE)) {
-        modelIndex = (modelIndex + 1) % count;
+        lasting.modelIndex = (lasting.modelIndex + 1) % count;
         inputState.clear(VK_SPACE);
     } else if (down(VK_BACK)) {
-        modelIndex = (modelIndex + count - 1) % count;
+        lasting.modelIndex = (lasting.modelIndex + count - 1) % count;
         inputState.clear(VK_BACK);
     }
 }

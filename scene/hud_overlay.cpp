@@ -148,7 +148,7 @@ void Scene::drawText() {
         font->print(0, 2, textBuffer, 0);
         messageRow = 3;
     }
-    if (lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
+    if (lasting.lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
     // Unsigned subtraction stays right across the clock's wrap.
     const std::uint32_t now = platform().milliseconds();
     if (!screenshotFailure.empty() && screenshotFailureUntil - now <= screenshotFailureShownMs)

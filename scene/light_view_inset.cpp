@@ -9,8 +9,6 @@
 #include "core/settings.h"
 #include "gfx/bitmap_font.h"
 
-bool lightViewShown = false;
-
 namespace {
 
 constexpr int insetShare = 4;  // the inset is a quarter of the window's width

@@ -7,11 +7,6 @@
 
 class BitmapFont;
 
-// Whether the inset is shown: process-wide, outside the Scene, as the model choice is, so that
-// a fullscreen toggle, which builds the Scene again, keeps it. Hidden at start; the frame
-// update is its one writer.
-extern bool lightViewShown;
-
 // The inset's square in window pixels, origin at the bottom left; a side of 0 when the window
 // has no room for it.
 struct InsetSquare {

@@ -319,9 +319,9 @@ float Scene::modelGrey() const {
 
 // The model's rotation, after the camera view.
 void Scene::turnModel() const {
-    glRotatef(rotationAngle.x, 1.0f, 0.0f, 0.0f);
-    glRotatef(rotationAngle.y, 0.0f, 1.0f, 0.0f);
-    glRotatef(rotationAngle.z, 0.0f, 0.0f, 1.0f);
+    glRotatef(lasting.rotationAngle.x, 1.0f, 0.0f, 0.0f);
+    glRotatef(lasting.rotationAngle.y, 0.0f, 1.0f, 0.0f);
+    glRotatef(lasting.rotationAngle.z, 0.0f, 0.0f, 1.0f);
 }
 
 // Whether `point` stands outside the sphere the model turns in, by more than `clearance`.

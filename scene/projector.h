@@ -32,16 +32,3 @@ struct Projector {
 
 // At most this many projectors light the room at once.
 inline constexpr int maxProjectors = 4;
-
-// The projectors after the first, kept outside the Scene as the shown slide is, so that a
-// fullscreen toggle, which builds the Scene again, keeps them: their poses, glass distances and
-// slides (the GL names are not kept; the new Scene makes its own), and which projector was
-// active. The first projector is placed as at every start, as a scene with one projector has
-// always been. Empty until a Scene with more than one projector goes; the Scene is its one
-// writer.
-struct KeptProjectors {
-    std::vector<Projector> further;
-    std::vector<std::string> slides;  // each one's slide, by path
-    std::size_t active = 0;
-};
-extern KeptProjectors keptProjectors;

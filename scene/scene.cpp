@@ -9,7 +9,6 @@
 #include "core/data_folder.h"
 #include "core/input_state.h"
 #include "core/load_failed.h"
-#include "core/user_file_choice.h"
 #include "core/vector_math.h"
 #include "gfx/gl_state.h"
 #include "gfx/screenshot.h"
@@ -18,6 +17,7 @@
 #include "models/model_slot.h"
 #include "scene/frame_timer.h"
 #include "scene/frame_update.h"
+#include "scene/lasting_state.h"
 #include "scene/light_geometry.h"
 #include "scene/light_view_inset.h"
 #include "scene/matrix_inverse.h"
@@ -60,6 +60,7 @@ Scene::Scene() {
     updateProjector(projector().glassDistance);
     camera->position.z = firstViewZ;
     restoreKeptProjectors();
+    built = true;
 }
 
 // Every GL object the scene owns goes here, while the context is still current. The
@@ -102,18 +103,8 @@ void Scene::testEdgeClamping() {
 bool Scene::loadProjectorImages() {
     if (!loadSlide()) return false;
     blackenTextureFrame(projector().glassTexture);
-    projector().slides = makeSlideCycle(userFiles.slide);
-    castShownSlide();
+    projector().slides = makeSlideCycle(lasting.userFiles.slide);
     return loadTexture("svetlo.jpg", &spotTexture);
-}
-
-// A rebuilt scene casts the slide the last one cast, once the start slide has loaded as at
-// every start (so a missing stained.bmp still fails the start). That slide is loaded a second
-// time on a rebuild only; one that fails now is left out, and the start slide stays.
-void Scene::castShownSlide() {
-    Projector& first = projectors[0];
-    if (!shownSlide.empty()) castSlideAt(first.slides, shownSlide, first.glassTexture);
-    shownSlide = first.slides.paths[first.slides.current];
 }
 
 // On the key press, in the frame it was pressed in: loading one slide then costs that frame a
@@ -122,7 +113,6 @@ void Scene::castNextSlide() {
     if (int step = chosenSlideStep()) {
         Projector& p = projector();
         castSlide(p.slides, step, p.glassTexture);
-        if (activeProjector == 0) shownSlide = p.slides.paths[p.slides.current];
     }
 }
 
@@ -130,9 +120,10 @@ void Scene::castNextSlide() {
 // loaded has shown its message; the shipped image then stands in and the user's is forgotten
 // (not tried again at the next rebuild), since the rest of the demo works without it.
 bool Scene::loadSlide() {
-    if (!userFiles.slide.empty()) {
-        if (loadUserSlide(openUserFile(userFiles.slide), projector().glassTexture)) return true;
-        userFiles.slide.clear();
+    if (!lasting.userFiles.slide.empty()) {
+        if (loadUserSlide(openUserFile(lasting.userFiles.slide), projector().glassTexture))
+            return true;
+        lasting.userFiles.slide.clear();
     }
     return loadSlideTexture("stained.bmp", &projector().glassTexture);
 }
@@ -158,10 +149,10 @@ void Scene::loadModels() {
 // The one place the model list's index is read: the frame's model is the one it names, the
 // user's own when it names that, and none for any index without a model.
 void Scene::chooseShownModel() {
-    if (modelIndex == userModelIndex && userModel) {
+    if (lasting.modelIndex == userModelIndex && userModel) {
         shownModel = userModel.get();
-    } else if (modelIndex >= 0 && modelIndex < modelCount) {
-        shownModel = shippedModels[modelIndex].get();
+    } else if (lasting.modelIndex >= 0 && lasting.modelIndex < modelCount) {
+        shownModel = shippedModels[lasting.modelIndex].get();
     } else {
         shownModel = shippedModels[noModel].get();
     }
@@ -171,19 +162,19 @@ void Scene::chooseShownModel() {
 // its message, and the demo starts without it, at the ring in its place, since everything else
 // works. It is not tried again at the next rebuild.
 void Scene::loadUserModelAtStart() {
-    if (!userFiles.model.empty()) {
-        userModel = loadUserModel(openUserFile(userFiles.model));
-        if (!userModel) userFiles.model.clear();
+    if (!lasting.userFiles.model.empty()) {
+        userModel = loadUserModel(openUserFile(lasting.userFiles.model));
+        if (!userModel) lasting.userFiles.model.clear();
     }
-    if (!userModel && modelIndex == userModelIndex) modelIndex = ringModel;
+    if (!userModel && lasting.modelIndex == userModelIndex) lasting.modelIndex = ringModel;
 }
 
 bool Scene::openUserModel(const UserFile& file) {
     std::unique_ptr<UserModel> model = loadUserModel(file);
     if (!model) return false;
     userModel = std::move(model);
-    userFiles.model = file.path;
-    modelIndex = userModelIndex;
+    lasting.userFiles.model = file.path;
+    lasting.modelIndex = userModelIndex;
     chooseShownModel();
     return true;
 }
@@ -196,9 +187,8 @@ bool Scene::openUserSlide(const UserFile& file) {
     Projector& p = projector();
     deleteTexture(p.glassTexture);
     p.glassTexture = texture;
-    userFiles.slide = path;
+    lasting.userFiles.slide = path;
     joinUserSlide(p.slides, path);
-    if (activeProjector == 0) shownSlide = path;
     return true;
 }
 
@@ -217,7 +207,7 @@ void Scene::runFrame() {
     changeGlassDistance(projector().glassDistance, stepRate);
     toggleDisplayModes(wireframe, lightingOn);
     toggleProjectorDisplays(shadowOn, frustumShown);
-    toggleLightView(lightViewShown);
+    toggleLightView(lasting.lightViewShown);
     castNextSlide();
     prepareHelp();
 
@@ -233,7 +223,7 @@ void Scene::runFrame() {
 
     begin2d(*this);
     chooseModel(userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
-    if (lightViewShown) drawLightViewInset(lightView(), viewportWidth, viewportHeight);
+    if (lasting.lightViewShown) drawLightViewInset(lightView(), viewportWidth, viewportHeight);
     drawText();
 
     if (inputState.down(keyF)) {
@@ -293,38 +283,58 @@ bool Scene::removeProjector() {
     deleteLightView(gone);
     projectors.erase(projectors.begin() + static_cast<std::ptrdiff_t>(activeProjector));
     if (activeProjector > 0) --activeProjector;
-    if (activeProjector == 0) shownSlide = projectors[0].slides.paths[projectors[0].slides.current];
     return true;
 }
 
-// The projectors after the first, for the next Scene, without their GL names.
-void Scene::keepProjectors() const {
-    keptProjectors = KeptProjectors{};
-    if (projectors[0].glassTexture == 0) return;  // a Scene whose construction stopped early
-    for (std::size_t i = 1; i < projectors.size(); ++i) {
-        Projector kept = projectors[i];
-        kept.glassTexture = 0;
-        kept.shadowTexture = 0;
-        kept.shadowSide = 0;
-        kept.shadowFramebuffer = 0;
-        kept.lightViewCurrent = false;
-        keptProjectors.further.push_back(kept);
-        keptProjectors.slides.push_back(kept.slides.paths[kept.slides.current]);
-    }
-    keptProjectors.active = activeProjector;
+namespace {
+
+// A projector's pose and glass distance, without its slide or its GL objects.
+void takePose(Projector& to, const Projector& from) {
+    to.projectorInverse = from.projectorInverse;
+    to.projectorView = from.projectorView;
+    to.glassDistance = from.glassDistance;
+    to.lightPosition = from.lightPosition;
+    to.glassCorners = from.glassCorners;
+    to.spotCorners = from.spotCorners;
 }
 
-// Each kept projector casts its slide from the new Scene's cycle; one whose slide no longer
-// loads casts the next one that does, and one with no slide at all is left out.
+}  // namespace
+
+// Every projector, for the next Scene, without its GL names. A Scene whose construction
+// stopped early leaves the record as the last whole one left it.
+void Scene::keepProjectors() const {
+    if (!built) return;
+    lasting.projectors.clear();
+    for (const Projector& p : projectors) {
+        KeptProjector kept;
+        takePose(kept.pose, p);
+        kept.slide = p.slides.paths[p.slides.current];
+        lasting.projectors.push_back(kept);
+    }
+    lasting.activeProjector = activeProjector;
+}
+
+// A rebuilt Scene takes back every projector the last one had, each with its pose, glass
+// distance and slide from the new Scene's cycle. The first one has already cast the start
+// slide, as at every start (so a missing stained.bmp still fails it), and keeps it when its own
+// no longer loads; a further one whose slide no longer loads casts the next one that does, and
+// one with no slide at all is left out.
 void Scene::restoreKeptProjectors() {
-    const KeptProjectors kept = keptProjectors;
-    for (std::size_t i = 0; i < kept.further.size() && projectors.size() < maxProjectors; ++i) {
-        Projector p = kept.further[i];
-        p.slides = makeSlideCycle(userFiles.slide);
-        castSlideAt(p.slides, kept.slides[i], p.glassTexture);
+    const std::vector<KeptProjector> kept = lasting.projectors;
+    for (std::size_t i = 0; i < kept.size() && i < maxProjectors; ++i) {
+        if (i == 0) {
+            Projector& first = projectors[0];
+            takePose(first, kept[0].pose);
+            castSlideAt(first.slides, kept[0].slide, first.glassTexture);
+            continue;
+        }
+        Projector p;
+        takePose(p, kept[i].pose);
+        p.slides = makeSlideCycle(lasting.userFiles.slide);
+        castSlideAt(p.slides, kept[i].slide, p.glassTexture);
         if (p.glassTexture == 0 && !castCurrentSlide(p.slides, p.glassTexture)) continue;
         makeLightView(p);
         projectors.push_back(p);
     }
-    if (kept.active < projectors.size()) activeProjector = kept.active;
+    if (lasting.activeProjector < projectors.size()) activeProjector = lasting.activeProjector;
 }

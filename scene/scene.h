@@ -20,6 +20,7 @@
 #include "models/model_3ds.h"
 #include "scene/displayed_model.h"
 #include "scene/frame_plan.h"
+#include "scene/lasting_state.h"
 #include "scene/light_view_inset.h"
 #include "scene/model_state.h"
 #include "scene/projector.h"
@@ -74,8 +75,9 @@ class Scene : public SceneRecord {
     std::unique_ptr<Model3ds> teapot;
     std::unique_ptr<UserModel> userModel;  // model index 9; none unless the user named one
 
-    // The projectors, the first of them made with the scene and never removed, and the one
-    // that U, the glass distance keys, the slide keys and the inset act on.
+    // The projectors, at least one, the first made with the scene, and the one that U, the glass
+    // distance keys, the slide keys and the inset act on. Ctrl+N removes whichever is active,
+    // the first too, but never the last one.
     std::vector<Projector> projectors = std::vector<Projector>(1);
     std::size_t activeProjector = 0;
     Projector& projector() { return projectors[activeProjector]; }
@@ -96,6 +98,7 @@ class Scene : public SceneRecord {
     const DisplayedModel* shownModel = nullptr;
     // The scene's first frame is still lit from loading the teapot; its plan keeps that light.
     bool litFromLoading = true;
+    bool built = false;  // the construction went through to its end
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
     // The last screenshot that could not be written, "<file>: <cause>", and the millisecond
@@ -110,7 +113,6 @@ class Scene : public SceneRecord {
     void testEdgeClamping();
     bool loadProjectorImages();
     bool loadSlide();
-    void castShownSlide();
     void castNextSlide();
     void loadModels();
     void makeProjectorTextures();

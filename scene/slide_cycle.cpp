@@ -10,8 +10,6 @@
 #include "gfx/texture_loader.h"
 #include "platform/platform.h"
 
-std::string shownSlide;
-
 namespace {
 
 constexpr const char* firstSlide = "stained.bmp";

@@ -40,8 +40,3 @@ bool castSlideAt(SlideCycle& cycle, const std::string& path, GLuint& texture);
 // Loads the current slide into `texture` (which holds none yet) by the same rules; when it
 // cannot be loaded, the next one that can. False when none loads.
 bool castCurrentSlide(SlideCycle& cycle, GLuint& texture);
-
-// The path of the slide on the first projector, kept outside the Scene, as the model choice is, so
-// that a fullscreen toggle, which builds the Scene again, casts the same slide. Empty until the
-// first Scene is built; the Scene is its one writer.
-extern std::string shownSlide;

@@ -10,7 +10,7 @@
 #include "app/gl_window.h"
 #include "app/scene_hosting.h"
 #include "app/window_procedure.h"
-#include "core/user_file_choice.h"
+#include "scene/lasting_state.h"
 #include "scene/model_state.h"
 #include "tests/app/shell_state.h"
 #include "tests/app/work_directory.h"
@@ -34,13 +34,13 @@ class DroppedFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetShellState();
-        modelIndex = ringModel;
+        lasting.modelIndex = ringModel;
         ASSERT_TRUE(createGlWindow("Lumevra", 800, 600, 16, false));
     }
     void TearDown() override {
         destroyScene();
         if (glWindow.windowHandle) destroyGlWindow();
-        modelIndex = ringModel;
+        lasting.modelIndex = ringModel;
     }
     // The drop as the loop takes it: from the platform's queue into the window procedure.
     void drop(const std::string& path) {
@@ -61,8 +61,8 @@ TEST_F(DroppedFileTest, AModelIsShownAsTheTenthModel) {
 
     ASSERT_NE(currentScene->userModel, nullptr);
     EXPECT_EQ(currentScene->userModel->caption, "cube.dxf");
-    EXPECT_EQ(modelIndex, userModelIndex);
-    EXPECT_EQ(userFiles.model, "cube.dxf");
+    EXPECT_EQ(lasting.modelIndex, userModelIndex);
+    EXPECT_EQ(lasting.userFiles.model, "cube.dxf");
     EXPECT_TRUE(p.boxes.empty());
 }
 
@@ -75,8 +75,8 @@ TEST_F(DroppedFileTest, AnImageBecomesTheSlideAndTheOldOneIsReleased) {
     EXPECT_NE(currentScene->projector().glassTexture, stainedGlass);
     EXPECT_TRUE(glIsTexture(currentScene->projector().glassTexture));
     EXPECT_FALSE(glIsTexture(stainedGlass));
-    EXPECT_EQ(userFiles.slide, "grey.bmp");
-    EXPECT_EQ(modelIndex, ringModel);
+    EXPECT_EQ(lasting.userFiles.slide, "grey.bmp");
+    EXPECT_EQ(lasting.modelIndex, ringModel);
     EXPECT_TRUE(p.boxes.empty());
 }
 
@@ -108,9 +108,9 @@ TEST_F(DroppedFileTest, AFileThatCannotBeLoadedShowsItsMessageAndTheDemoGoesOn) 
         EXPECT_EQ(p.boxes[0].text, bad.text);
         EXPECT_EQ(currentScene->userModel, nullptr);
         EXPECT_EQ(currentScene->projector().glassTexture, slide);
-        EXPECT_EQ(modelIndex, ringModel);
-        EXPECT_TRUE(userFiles.model.empty());
-        EXPECT_TRUE(userFiles.slide.empty());
+        EXPECT_EQ(lasting.modelIndex, ringModel);
+        EXPECT_TRUE(lasting.userFiles.model.empty());
+        EXPECT_TRUE(lasting.userFiles.slide.empty());
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(DroppedFileTest, WithoutASceneADropDoesNothing) {
 
     openDroppedFile("cube.dxf");
 
-    EXPECT_TRUE(userFiles.model.empty());
+    EXPECT_TRUE(lasting.userFiles.model.empty());
     EXPECT_TRUE(p.boxes.empty());
 }
 

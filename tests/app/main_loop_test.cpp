@@ -17,8 +17,8 @@
 #include "app/scene_hosting.h"
 #include "core/input_state.h"
 #include "core/settings.h"
-#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
+#include "scene/lasting_state.h"
 #include "scene/model_state.h"
 #include "tests/app/platform_events.h"
 #include "tests/app/shell_state.h"
@@ -368,7 +368,8 @@ TEST_F(MainLoopTest, ADroppedModelIsShownAndKeptAcrossTheRebuild) {
     p.onSwap = [&] {
         if (p.swapCount == 1) p.dropFile("cube.dxf");
         if (p.swapCount == 2 || p.swapCount == 4)
-            shown.push_back(currentScene->userModel != nullptr && modelIndex == userModelIndex);
+            shown.push_back(currentScene->userModel != nullptr &&
+                            lasting.modelIndex == userModelIndex);
         if (p.swapCount == 2) p.events.push_back(eventOf(EventKind::keyDown, VK_F1));
         if (p.swapCount == 4) p.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
     };
@@ -376,9 +377,9 @@ TEST_F(MainLoopTest, ADroppedModelIsShownAndKeptAcrossTheRebuild) {
     EXPECT_EQ(runProgram(), 0);
 
     EXPECT_EQ(shown, (std::vector<bool>{true, true}));
-    EXPECT_EQ(userFiles.model, "cube.dxf");
+    EXPECT_EQ(lasting.userFiles.model, "cube.dxf");
     EXPECT_TRUE(p.boxes.empty());
-    modelIndex = ringModel;  // the shell's reset leaves the scene's choice alone
+    lasting.modelIndex = ringModel;  // the shell's reset leaves the scene's choice alone
 }
 
 TEST_F(MainLoopTest, FailedStartEndsWithOneAndNoFrame) {

@@ -11,7 +11,7 @@
 #include "core/input_state.h"
 #include "core/settings.h"
 #include "core/virtual_keys.h"
-#include "scene/model_state.h"
+#include "scene/lasting_state.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ class FrameUpdate : public ::testing::Test {
     static void clearAll() {
         inputState = InputState{};
         settings = Settings{};
-        rotationSpeed = {0.0f, 45.0f, 0.0f};
-        rotationAngle = {30.0f, 0.0f, 0.0f};
-        modelIndex = 0;
+        lasting.rotationSpeed = {0.0f, 45.0f, 0.0f};
+        lasting.rotationAngle = {30.0f, 0.0f, 0.0f};
+        lasting.modelIndex = 0;
     }
     static void hold(std::initializer_list<int> keys) {
         inputState = InputState{};
@@ -35,9 +35,9 @@ class FrameUpdate : public ::testing::Test {
 
 TEST_F(FrameUpdate, ProcessValuesStartWithTheTiltedTurningRing) {
     // The start values as the process begins (reset above to the same values).
-    EXPECT_EQ(modelIndex, ringModel);
-    EXPECT_FLOAT_EQ(rotationSpeed.y, 45.0f);
-    EXPECT_FLOAT_EQ(rotationAngle.x, 30.0f);
+    EXPECT_EQ(lasting.modelIndex, ringModel);
+    EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, 45.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.x, 30.0f);
 }
 
 struct SpeedCase {
@@ -70,12 +70,12 @@ TEST_F(FrameUpdate, RotationKeysChangeTheSpeedsByThirtyPerSecond) {
          {0.0f, 45.0f, 0.0f}},
     };
     for (const SpeedCase& c : cases) {
-        rotationSpeed = {0.0f, 45.0f, 0.0f};
+        lasting.rotationSpeed = {0.0f, 45.0f, 0.0f};
         hold(c.keys);
         changeRotationSpeeds(c.frameRate);
-        EXPECT_FLOAT_EQ(rotationSpeed.x, c.speed.x) << c.name;
-        EXPECT_FLOAT_EQ(rotationSpeed.y, c.speed.y) << c.name;
-        EXPECT_FLOAT_EQ(rotationSpeed.z, c.speed.z) << c.name;
+        EXPECT_FLOAT_EQ(lasting.rotationSpeed.x, c.speed.x) << c.name;
+        EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, c.speed.y) << c.name;
+        EXPECT_FLOAT_EQ(lasting.rotationSpeed.z, c.speed.z) << c.name;
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(FrameUpdate, ReleasingOneOfAPairChangesTheSpeedFromZero) {
     changeRotationSpeeds(30.0f);
     hold({'D'});
     changeRotationSpeeds(30.0f);
-    EXPECT_FLOAT_EQ(rotationSpeed.y, 1.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, 1.0f);
 }
 
 struct AngleCase {
@@ -106,31 +106,31 @@ TEST_F(FrameUpdate, AnglesAdvanceBySpeedOverFrameRateAndWrapOncePerAxis) {
         {"zero rate: no step", {30, 0, 0}, {0, 45, 0}, 0, {30, 0, 0}},
     };
     for (const AngleCase& c : cases) {
-        rotationAngle = c.angle;
-        rotationSpeed = c.speed;
+        lasting.rotationAngle = c.angle;
+        lasting.rotationSpeed = c.speed;
         advanceRotationAngles(c.frameRate);
-        EXPECT_NEAR(rotationAngle.x, c.expected.x, 1e-4f) << c.name;
-        EXPECT_NEAR(rotationAngle.y, c.expected.y, 1e-4f) << c.name;
-        EXPECT_NEAR(rotationAngle.z, c.expected.z, 1e-4f) << c.name;
+        EXPECT_NEAR(lasting.rotationAngle.x, c.expected.x, 1e-4f) << c.name;
+        EXPECT_NEAR(lasting.rotationAngle.y, c.expected.y, 1e-4f) << c.name;
+        EXPECT_NEAR(lasting.rotationAngle.z, c.expected.z, 1e-4f) << c.name;
     }
 }
 
 TEST_F(FrameUpdate, ShiftDoesNotSlowTheAngles) {
     hold({VK_SHIFT});
-    rotationAngle = {0, 0, 0};
-    rotationSpeed = {0, 50, 0};
+    lasting.rotationAngle = {0, 0, 0};
+    lasting.rotationSpeed = {0, 50, 0};
     advanceRotationAngles(50.0f);
-    EXPECT_FLOAT_EQ(rotationAngle.y, 1.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.y, 1.0f);
 }
 
 TEST_F(FrameUpdate, RSetsTheAnglesToZeroAndKeepsTheSpeeds) {
-    rotationAngle = {30, 40, 50};
+    lasting.rotationAngle = {30, 40, 50};
     hold({'R'});
     resetRotationAngles();
-    EXPECT_FLOAT_EQ(rotationAngle.x, 0.0f);
-    EXPECT_FLOAT_EQ(rotationAngle.y, 0.0f);
-    EXPECT_FLOAT_EQ(rotationAngle.z, 0.0f);
-    EXPECT_FLOAT_EQ(rotationSpeed.y, 45.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.x, 0.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.y, 0.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.z, 0.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, 45.0f);
     EXPECT_EQ(inputState.keys['R'], 1);  // the camera clears it later in the frame
 }
 
@@ -195,23 +195,23 @@ TEST_F(FrameUpdate, SpaceAndBackspaceWalkAllNineModelsAndWrap) {
     for (int expected = 1; expected <= 9; ++expected) {
         hold({VK_SPACE});
         chooseModel();
-        EXPECT_EQ(modelIndex, expected % 9);
+        EXPECT_EQ(lasting.modelIndex, expected % 9);
         EXPECT_EQ(inputState.keys[VK_SPACE], 0);
     }
     hold({VK_BACK});
     chooseModel();
-    EXPECT_EQ(modelIndex, 8);
+    EXPECT_EQ(lasting.modelIndex, 8);
     EXPECT_EQ(inputState.keys[VK_BACK], 0);
 }
 
 TEST_F(FrameUpdate, SpaceWinsOverBackspaceWhichActsInTheNextFrame) {
-    modelIndex = 4;
+    lasting.modelIndex = 4;
     hold({VK_SPACE, VK_BACK});
     chooseModel();
-    EXPECT_EQ(modelIndex, 5);
+    EXPECT_EQ(lasting.modelIndex, 5);
     EXPECT_EQ(inputState.keys[VK_BACK], 1);
     chooseModel();
-    EXPECT_EQ(modelIndex, 4);
+    EXPECT_EQ(lasting.modelIndex, 4);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ class LightViewInsetTest : public SceneTest {
     void SetUp() override {
         SceneTest::SetUp();
         if (HasFatalFailure()) return;
-        modelIndex = sphereModel;
+        lasting.modelIndex = sphereModel;
         freezeModel();
         quarters =
             makeTexture(slideSide, [](int x, int y) { return quarterColour(x, y, slideSide); });
@@ -155,9 +155,9 @@ TEST_F(LightViewInsetTest, TheInsetIsASquareAQuarterOfTheWidthInTheBottomRightCo
 // Both ways of keeping the light's view: a framebuffer object's mask over the slide, and the
 // slide with the shadow copied from the back buffer.
 TEST_F(LightViewInsetTest, IShowsTheShadowTextureScaledWithTheSpheresShadowInTheMiddle) {
-    ASSERT_FALSE(lightViewShown);
+    ASSERT_FALSE(lasting.lightViewShown);
     pressI();
-    EXPECT_TRUE(lightViewShown);
+    EXPECT_TRUE(lasting.lightViewShown);
     EXPECT_EQ(inputState.keys['I'], 0);
     for (bool backBuffer : {false, true}) {
         SCOPED_TRACE(backBuffer ? "back buffer" : "framebuffer object");
@@ -211,7 +211,7 @@ TEST_F(LightViewInsetTest, WithoutAShadowTheInsetShowsThePlainSlideAsTheRoomRece
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene->shadowOn = c.shadowOn;
-        modelIndex = c.model;
+        lasting.modelIndex = c.model;
         if (c.backBuffer) scene->useBackBufferForShadow();
         platform.resizeClient(c.width, c.height);
         resize(*scene, c.width, c.height);
@@ -231,7 +231,7 @@ TEST_F(LightViewInsetTest, IAgainHidesTheInsetAndGivesBackTheFrameAsItWas) {
     frame();  // a second frame with the inset: nothing of it reaches the next frame's drawing
     Picture shown = picture();
     pressI();
-    EXPECT_FALSE(lightViewShown);
+    EXPECT_FALSE(lasting.lightViewShown);
     Picture hidden = picture();
 
     EXPECT_EQ(difference(today, hidden, 0).count, 0);
@@ -280,7 +280,7 @@ TEST_F(LightViewInsetTest, ARebuiltSceneKeepsTheInsetShown) {
     shippedSlide = scene->projector().glassTexture;
     scene->projector().glassTexture = quarters;
     settle();
-    EXPECT_TRUE(lightViewShown);
+    EXPECT_TRUE(lasting.lightViewShown);
     Picture after = picture();
     EXPECT_FALSE(differs(after.at(600, 100), frameColour, 1));
     EXPECT_LT(largestBlockDifference(after, square(), scene->lightView()), 3.0);

@@ -147,7 +147,7 @@ TEST_F(ProjectorTest, NothingBehindTheLightTakesTheImage) {
     freezeModel({0.0f, 0.0f, 0.0f});
     settle();
     for (const BehindCase& c : cases) {
-        modelIndex = c.model;
+        lasting.modelIndex = c.model;
         lookFrom(*scene->camera, c.projectorFrom, c.projectorAt);
         moveProjectorHere();
         lookFrom(*scene->camera, c.viewFrom, c.viewAt);
@@ -158,7 +158,7 @@ TEST_F(ProjectorTest, NothingBehindTheLightTakesTheImage) {
 
 TEST_F(ProjectorTest, TheImageInFrontOfTheLightIsUnchangedBySplittingAtTheLight) {
     // Looking at the far wall from beside the light, the whole rose lies in front of it.
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     Difference lit = difference(frameWithImage(), frameWithBlackImage());
     EXPECT_GT(lit.count, 100000);
@@ -169,7 +169,7 @@ TEST_F(ProjectorTest, TheImageInFrontOfTheLightIsUnchangedBySplittingAtTheLight)
 // The side wall near the light's plane is seen at a grazing angle from the light, where the
 // filter picks the coarsest mipmap levels and clamping repeats their edge texels.
 TEST_F(ProjectorTest, AGrazingSideWallTakesNoColourOutsideTheFrustumAtAnyGlassDistance) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     lookFrom(*scene->camera, {0, 0, 8}, {10, 0, 8});  // the left half of the picture is z < 8
     for (float distance : {8.0f, 30.0f, 200.0f}) {
@@ -199,7 +199,7 @@ TEST_F(ProjectorTest, AnOwnSlideWithBrightEdgesLightsOnlyItsFrustum) {
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     scene = std::make_unique<Scene>();
     ASSERT_EQ(loadFailed, 0);
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
 
     // At d = 16 the frustum meets the far wall (14 from the light, 20 from the viewer) in a
@@ -223,7 +223,7 @@ TEST_F(ProjectorTest, AnOwnSlideWithBrightEdgesLightsOnlyItsFrustum) {
 // shades a disc of radius about 3.6 about the wall's centre. The viewer stands aside, so that
 // it sees the wall at (-2, 0, -6) past the sphere.
 TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntilT) {
-    modelIndex = sphereModel;
+    lasting.modelIndex = sphereModel;
     freezeModel();
     settle();
     lookFrom(*scene->camera, {9, 0, 4}, {-2, 0, -6});
@@ -261,7 +261,7 @@ TEST_F(ProjectorTest, TheSphereShadowsTheWallBehindItAndKeepsTheImageItselfUntil
 // circle within 0.75 pixels and bend by less than a pixel from row to row; a light's view of
 // 256 texels a side, each 2.5 pixels on the wall, strays from the circle by more than a pixel.
 TEST_F(ProjectorTest, TheSpheresShadowOnTheFarWallHasASmoothOutlineInItsPlace) {
-    modelIndex = sphereModel;
+    lasting.modelIndex = sphereModel;
     freezeModel();
     GLuint grey = plainTexture({128, 128, 128});
     GLuint glass = scene->projector().glassTexture;
@@ -299,7 +299,7 @@ TEST_F(ProjectorTest, TheSpheresShadowOnTheFarWallHasASmoothOutlineInItsPlace) {
 // cleared. Lines lit only with the shadow on would be its trace (the lines themselves take the
 // light's view in place of the image, which differs from it by its resampling).
 TEST_F(ProjectorTest, TheLightsViewLeavesNoTraceInTheFramesCorner) {
-    modelIndex = sphereModel;
+    lasting.modelIndex = sphereModel;
     freezeModel();
     scene->wireframe = true;
     for (bool framebuffer : {true, false}) {
@@ -330,7 +330,7 @@ TEST_F(ProjectorTest, TheLightsViewTakesTheLargestSquareItCanHave) {
         {true, 800, 600, 1024}, {true, 300, 200, 1024}, {false, 800, 600, 512},
         {false, 600, 300, 256}, {false, 300, 200, 0},
     };
-    modelIndex = sphereModel;
+    lasting.modelIndex = sphereModel;
     freezeModel();
     ASSERT_NE(scene->projector().shadowFramebuffer, 0u)
         << "the offscreen context has no framebuffer objects";
@@ -355,7 +355,7 @@ TEST_F(ProjectorTest, TheLightsViewTakesTheLargestSquareItCanHave) {
 }
 
 TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     Picture on = frameWithImage();
     scene->shadowOn = false;
@@ -369,7 +369,7 @@ TEST_F(ProjectorTest, WithTheShadowOffAndNoModelTheRoomTakesThePlainImage) {
 // moves the light and the shadow with it. A plain white image lights the whole frustum, so
 // the shadow shows whole.
 TEST_F(ProjectorTest, TheShadowFollowsTheModelsRotationTheGlassDistanceAndU) {
-    modelIndex = firstSolidModel + 2;  // the cube
+    lasting.modelIndex = firstSolidModel + 2;  // the cube
     GLuint white = plainTexture({255, 255, 255});
     GLuint glass = scene->projector().glassTexture;
     scene->projector().glassTexture = white;
@@ -426,7 +426,7 @@ TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesLeavesItsShadowAsItWas) {
     };
     settle();
     for (const CullCase& c : cases) {
-        modelIndex = firstSolidModel + c.solid;
+        lasting.modelIndex = firstSolidModel + c.solid;
         DxfModel& solid = *scene->solids[c.solid];
         ASSERT_TRUE(solid.surface.closed) << c.name;
         freezeModel(c.angle);
@@ -461,7 +461,7 @@ TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesInTheViewLeavesTheFrameAsItWa
     settle();
     const Camera start = *scene->camera;
     for (int i = 0; i < solidCount; ++i) {
-        modelIndex = firstSolidModel + i;
+        lasting.modelIndex = firstSolidModel + i;
         DxfModel& solid = *scene->solids[i];
         ASSERT_TRUE(solid.surface.closed);
         for (bool turned : {false, true}) {
@@ -480,7 +480,7 @@ TEST_F(ProjectorTest, CullingAClosedSolidsBackFacesInTheViewLeavesTheFrameAsItWa
             if (turned) turnFaces(solid);
         }
     }
-    modelIndex = firstSolidModel;
+    lasting.modelIndex = firstSolidModel;
     lookFrom(*scene->camera, {0.2f, 0.1f, 0.3f}, {0, 0, -5});
     const Picture inside = frameWithImage();
     scene->solids[0]->surface.closed = false;
@@ -500,7 +500,7 @@ TEST_F(ProjectorTest, OnePassGivesTheTwoPassesPictureForEveryShippedModel) {
     settle();
     const Camera start = *scene->camera;
     for (int model = 0; model < modelCount; ++model) {
-        modelIndex = model;
+        lasting.modelIndex = model;
         for (bool aside : {false, true}) {
             *scene->camera = start;
             if (aside) lookFrom(*scene->camera, {9, -2, 6}, {-2, 0, -6});
@@ -596,7 +596,7 @@ TEST_F(ProjectorTest, TheFloorShowsNoBlackRowsAlongTheLightsPlaneAtAnyTilt) {
         {"the start light with a narrow image", {0, 0, 8}, {0, 0, 0}, 30.0f},
         {"a light nearer the far wall, turned a little", {1, -2, 3}, {-1, -3, -6}, 12.0f},
     };
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     const Camera viewer = *scene->camera;
     for (const TiltCase& c : cases) {

@@ -1,9 +1,11 @@
 // Several projectors on whole frames of the shipped scene: N adds one where the camera stands,
 // which lights its own part of the room and leaves the first one's picture as it was elsewhere;
 // Ctrl+N takes it away again, giving back the one-projector picture; 1 to 4 choose the one U
-// moves; four are the most; and a rebuilt Scene keeps them.
+// moves; four are the most; and a rebuilt Scene keeps them all.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/input_state.h"
 #include "core/vector_math.h"
@@ -16,7 +18,7 @@ class ProjectorsTest : public SceneTest {
   protected:
     void SetUp() override {
         SceneTest::SetUp();
-        modelIndex = noModel;
+        lasting.modelIndex = noModel;
         freezeModel();
         settle();
         viewer = *scene->camera;
@@ -131,7 +133,7 @@ TEST_F(ProjectorsTest, ASecondProjectorLightsItsOwnPartAndCtrlNGivesBackTheOnePi
 // The model casts a shadow from every projector, each from its own light: the second one, to
 // the left of the first, darkens the far wall to the right of the first one's shadow.
 TEST_F(ProjectorsTest, EachProjectorCastsItsOwnShadowOfTheModel) {
-    modelIndex = sphereModel;
+    lasting.modelIndex = sphereModel;
     addProjectorFrom({-5.0f, 0.0f, 10.0f});
     const GLuint black = plain({0, 0, 0});
     scene->shadowOn = false;
@@ -213,35 +215,82 @@ TEST_F(ProjectorsTest, AFifthNAddsNoneAndTheHudSaysSo) {
     EXPECT_GT(notice.bottom, screenHeight - 80);
 }
 
-// A rebuild (the fullscreen toggle) keeps every projector after the first, its pose, glass
-// distance and slide, and which one is active; the first is placed as at every start.
-TEST_F(ProjectorsTest, ARebuiltSceneKeepsTheProjectorsAndTheirSlides) {
-    addProjectorFrom({-2.0f, 0.0f, 12.0f});
-    inputState.keys[VK_OEM_6] = 1;  // ]: the next slide on the second projector
-    frame();
-    inputState.keys[VK_OEM_6] = 0;
-    addProjectorFrom({2.0f, 0.0f, 12.0f});
-    tap('2');
-    const std::vector<Projector> before = scene->projectors;
-    const Rgb secondSlide = middleTexel(before[1].glassTexture);
+// A rebuild (the fullscreen toggle) keeps every projector, the first too: its pose, glass
+// distance and slide, and which one is active.
+TEST_F(ProjectorsTest, ARebuiltSceneKeepsEveryProjectorAndItsSlide) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::size_t projectors;  // after the rebuild
+        std::size_t active;
+    };
+    const Case cases[] = {
+        {"two added, the second on its next slide",
+         [this] {
+             addProjectorFrom({-2.0f, 0.0f, 12.0f});
+             inputState.keys[VK_OEM_6] = 1;  // ]: the next slide on the second projector
+             frame();
+             inputState.keys[VK_OEM_6] = 0;
+             addProjectorFrom({2.0f, 0.0f, 12.0f});
+             tap('2');
+         },
+         3, 1},
+        {"the first moved by U, its glass further away",
+         [this] {
+             scene->camera->position = {1.0f, 1.0f, 11.0f};
+             tap('U');
+             *scene->camera = viewer;
+             inputState.keys[VK_ADD] = 1;
+             for (int i = 0; i < 20; ++i) frame();
+             inputState.keys[VK_ADD] = 0;
+         },
+         1, 0},
+        {"Ctrl+N on the first leaves the added one",
+         [this] {
+             addProjectorFrom({-2.0f, 1.0f, 12.0f});
+             tap('1');
+             tap('N', true);
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.reset();
+        resetProcessState();
+        lasting.modelIndex = noModel;
+        scene = std::make_unique<Scene>();
+        ASSERT_EQ(loadFailed, 0);
+        freezeModel();
+        settle();
+        viewer = *scene->camera;
+        c.before();
+        const std::vector<Projector> before = scene->projectors;
+        const std::size_t activeBefore = scene->activeProjector;
+        std::vector<Rgb> slides;
+        for (const Projector& p : before) slides.push_back(middleTexel(p.glassTexture));
 
-    scene.reset();
-    scene = std::make_unique<Scene>();
-    ASSERT_EQ(loadFailed, 0);
-    ASSERT_EQ(scene->projectors.size(), 3u);
-    EXPECT_EQ(scene->activeProjector, 1u);
-    for (std::size_t i = 1; i < 3; ++i) {
-        const Projector& p = scene->projectors[i];
-        EXPECT_EQ(p.lightPosition, before[i].lightPosition) << i;
-        EXPECT_EQ(p.projectorView, before[i].projectorView) << i;
-        EXPECT_EQ(p.slides.paths[p.slides.current],
-                  before[i].slides.paths[before[i].slides.current])
-            << i;
+        scene.reset();
+        scene = std::make_unique<Scene>();
+        ASSERT_EQ(loadFailed, 0);
+        ASSERT_EQ(scene->projectors.size(), c.projectors);
+        ASSERT_EQ(before.size(), c.projectors);
+        EXPECT_EQ(scene->activeProjector, c.active);
+        EXPECT_EQ(activeBefore, c.active);
+        for (std::size_t i = 0; i < c.projectors; ++i) {
+            const Projector& p = scene->projectors[i];
+            EXPECT_EQ(p.lightPosition, before[i].lightPosition) << i;
+            EXPECT_EQ(p.projectorView, before[i].projectorView) << i;
+            for (std::size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(p.glassCorners[k].x, before[i].glassCorners[k].x) << i;
+            EXPECT_EQ(p.glassDistance, before[i].glassDistance) << i;
+            EXPECT_EQ(p.slides.paths[p.slides.current],
+                      before[i].slides.paths[before[i].slides.current])
+                << i;
+            EXPECT_EQ(middleTexel(p.glassTexture), slides[i]) << i;
+        }
+        frame();
+        for (const Projector& p : scene->projectors) EXPECT_NE(p.shadowTexture, 0u);
     }
-    EXPECT_EQ(middleTexel(scene->projectors[1].glassTexture), secondSlide);
-    EXPECT_NE(scene->projectors[1].slides.current, 0u);
-    frame();
-    for (const Projector& p : scene->projectors) EXPECT_NE(p.shadowTexture, 0u);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(MissingFile, AStartUpFileMissingEndsTheProgramAfterItsMessages) {
 }
 
 TEST_F(MissingFile, AMissingTeapotIsReportedAndTheDemonstrationRunsWithoutIt) {
-    modelIndex = teapotModel;  // the empty model is drawn without harm
+    lasting.modelIndex = teapotModel;  // the empty model is drawn without harm
     EXPECT_EQ(runWithout("teapot.3ds"), 0);
     expectBoxes(platform, {{"Unable to find the file: data/teapot.3ds!", "Error", MessageIcon::none,
                             MessageOwner::none}});

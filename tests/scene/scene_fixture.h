@@ -27,16 +27,9 @@
 inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
 
-// The shell's records, the scene's model rotation and choice, the slide it casts and whether
-// its light's-view inset is shown, and the projectors kept for a rebuild.
+// The shell's records and everything that outlives a scene, as in a fresh process.
 inline void resetProcessState() {
     resetShellState();
-    rotationSpeed = {0.0f, 45.0f, 0.0f};
-    rotationAngle = {30.0f, 0.0f, 0.0f};
-    modelIndex = 0;
-    shownSlide.clear();
-    lightViewShown = false;
-    keptProjectors = KeptProjectors{};
 }
 
 using Rgb = std::array<int, 3>;
@@ -210,8 +203,8 @@ class SceneTest : public ::testing::Test {
 
     // Keeps the model still, so that consecutive frames differ only by what a test changes.
     void freezeModel(Vector3 angle = {30.0f, 30.0f, 0.0f}) {
-        rotationSpeed = {0.0f, 0.0f, 0.0f};
-        rotationAngle = angle;
+        lasting.rotationSpeed = {0.0f, 0.0f, 0.0f};
+        lasting.rotationAngle = angle;
     }
     // A pane and a sprite of no area: the projected image alone shows where they were.
     void hidePaneAndSprite() {

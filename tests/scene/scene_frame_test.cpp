@@ -38,7 +38,7 @@ TEST_F(SceneTest, StartUpPutsTheProjectorAtTheResetPoseAndTheViewerAtFourteen) {
 }
 
 TEST_F(SceneTest, PaneAndSpriteAreAtTheScreenCentre) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     Picture withBoth = picture();
     scene->projector().glassCorners.fill(Vector3{});
@@ -82,7 +82,7 @@ Saturated saturatedPixels(const Picture& p) {
 }
 
 TEST_F(SceneTest, StainedGlassColoursAppearOnTheFarWall) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     hidePaneAndSprite();
     frame();
@@ -109,7 +109,7 @@ TEST_F(SceneTest, StainedGlassColoursAppearOnTheFarWall) {
 }
 
 TEST_F(SceneTest, TheRoomTakesTheImageInGreyAndItsOwnTexturesAtHalfStrength) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     hidePaneAndSprite();
     GLuint white = plainTexture({255, 255, 255});
@@ -151,7 +151,7 @@ class MarkedImage : public SceneTest {
     void SetUp() override {
         SceneTest::SetUp();
         if (HasFatalFailure()) return;
-        modelIndex = noModel;
+        lasting.modelIndex = noModel;
         marker = makeTexture(32, [](int x, int y) {
             bool inside = x >= 12 && x < 20 && y >= 12 && y < 20;
             return inside ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
@@ -227,7 +227,7 @@ TEST_F(SceneTest, OnADxfSolidTheImageFallsOnlyOnTexturedLayers) {
     GLuint black = plainTexture({0, 0, 0});
     GLuint glass = scene->projector().glassTexture;
     auto frameWith = [&](int model, GLuint image) {
-        modelIndex = model;
+        lasting.modelIndex = model;
         scene->projector().glassTexture = image;
         frame();
         return picture();
@@ -283,7 +283,7 @@ TEST_F(SceneTest, PGivesWireframe) {
 
 TEST_F(SceneTest, LChangesTheShadingOfTheModelOnly) {
     freezeModel();
-    modelIndex = sphereModel;
+    lasting.modelIndex = sphereModel;
     settle();
     Picture unlit = picture();
     inputState.keys['L'] = 1;
@@ -311,7 +311,7 @@ int whitePixels(const Picture& p, int left, int bottom, int right, int top) {
 }
 
 TEST_F(SceneTest, TheHudLinesAreDrawnInTheTopLeftCorner) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     frame(0.05);
     frame(0.05);  // a slow frame is shown at once: "20."
     Picture twenty = picture();
@@ -330,7 +330,7 @@ TEST_F(SceneTest, TheHudLinesAreDrawnInTheTopLeftCorner) {
 }
 
 TEST_F(SceneTest, HDarkensTheHelpBandAndFillsItWithText) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     Picture plain = picture();
     inputState.keys['H'] = 1;
@@ -381,7 +381,7 @@ TextColumns helpTextColumns(const Picture& plain, const Picture& help) {
 }
 
 TEST_F(SceneTest, HelpTextKeepsTheSameMarginOnTheRightAsOnTheLeftInBothLanguages) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Slovak");
         settings.english = english;
@@ -404,7 +404,7 @@ TEST_F(SceneTest, HelpTextKeepsTheSameMarginOnTheRightAsOnTheLeftInBothLanguages
 }
 
 TEST_F(SceneTest, CtrlLWhileHIsHeldSwitchesTheVisiblePanelAtOnce) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     settle();
     inputState.keys['H'] = 1;
     frame();
@@ -424,7 +424,7 @@ TEST_F(SceneTest, CtrlLWhileHIsHeldSwitchesTheVisiblePanelAtOnce) {
 // The help's lines are kept as a picture of the window's pixels, so a new window size takes
 // it again; so does the other language (above).
 TEST_F(SceneTest, AResizeWhileHIsHeldTakesTheHelpsPictureAgainAtTheNewSize) {
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     inputState.keys['H'] = 1;
     frame();
     EXPECT_TRUE(scene->helpLayer.holds(screenWidth, screenHeight, 1));
@@ -439,7 +439,7 @@ TEST_F(SceneTest, AllNineModelsDrawSomethingDifferent) {
     freezeModel();
     std::vector<Picture> pictures;
     for (int model = 0; model < modelCount; ++model) {
-        modelIndex = model;
+        lasting.modelIndex = model;
         frame();
         pictures.push_back(picture());
     }
@@ -453,22 +453,22 @@ TEST_F(SceneTest, AllNineModelsDrawSomethingDifferent) {
 TEST_F(SceneTest, SpaceChoosesTheNextModelAfterTheFrameIsDrawn) {
     inputState.keys[VK_SPACE] = 1;
     frame();
-    EXPECT_EQ(modelIndex, sphereModel);
+    EXPECT_EQ(lasting.modelIndex, sphereModel);
     EXPECT_EQ(inputState.keys[VK_SPACE], 0);
     inputState.keys[VK_BACK] = 1;
     frame();
     frame();
-    EXPECT_EQ(modelIndex, ringModel);
+    EXPECT_EQ(lasting.modelIndex, ringModel);
 }
 
 TEST_F(SceneTest, EveryStepUsesThePreviousFramesRateStartingAt200) {
-    rotationAngle = {0.0f, 0.0f, 0.0f};
+    lasting.rotationAngle = {0.0f, 0.0f, 0.0f};
     platform.counterValue += platform.frequency / 2;  // half a second of loading
     frame(0.0);
-    EXPECT_NEAR(rotationAngle.y, 45.0f / 200.0f, 1e-4f);
+    EXPECT_NEAR(lasting.rotationAngle.y, 45.0f / 200.0f, 1e-4f);
     EXPECT_NEAR(scene->frameRate, 2.0f, 1e-4f);  // measured over the first frame
     frame(0.0);
-    EXPECT_NEAR(rotationAngle.y, 45.0f / 200.0f + 45.0f / 2.0f, 1e-3f);
+    EXPECT_NEAR(lasting.rotationAngle.y, 45.0f / 200.0f + 45.0f / 2.0f, 1e-3f);
 }
 
 TEST_F(SceneTest, RResetsTheAnglesAndTheCameraButNotTheProjector) {
@@ -477,8 +477,8 @@ TEST_F(SceneTest, RResetsTheAnglesAndTheCameraButNotTheProjector) {
     std::array<Vector3, 4> pane = scene->projector().glassCorners;
     inputState.keys['R'] = 1;
     frame();
-    EXPECT_NEAR(rotationAngle.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(rotationAngle.y, 45.0f / 100.0f, 1e-3f);  // reset, then one step of 1/100 s
+    EXPECT_NEAR(lasting.rotationAngle.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(lasting.rotationAngle.y, 45.0f / 100.0f, 1e-3f);  // reset, then one step of 1/100 s
     EXPECT_FLOAT_EQ(scene->camera->position.z, 8.0f);
     EXPECT_EQ(inputState.keys['R'], 0);
     EXPECT_EQ(scene->projector().glassCorners[0].z, pane[0].z);

@@ -78,11 +78,13 @@ PlatformEvent keyDown(int key) {
 }
 
 // Runs the program with F1 pressed in every second frame until it was rebuilt `rebuilds`
-// times, then Esc. At each scene's first frame the test changes what a rebuild should reset.
+// times, then Esc. At each scene's first frame the test changes what a rebuild should reset,
+// and the projector's glass distance, which a rebuild keeps.
 struct RebuildRun {
     RebuildPlatform platform;
     int scenes = 0;
-    int freshScenes = 0;  // scenes that started with the start-up projector and toggles
+    int freshScenes = 0;     // scenes that started with the start-up toggles and camera
+    int keptProjectors = 0;  // scenes whose projector is the last one's (the start one at first)
     int exitCode = -1;
     int texturesPerScene = 0;
 
@@ -90,8 +92,8 @@ struct RebuildRun {
         resetProcessState();
         DataCopy directory;
         std::ofstream(directory.path / "data" / "init.txt") << "fullscreen = n\n";
-        rotationSpeed = {5.0f, 0.0f, 0.0f};
-        modelIndex = 6;
+        lasting.rotationSpeed = {5.0f, 0.0f, 0.0f};
+        lasting.modelIndex = 6;
         platform.onSwap = [this] { afterFrame(); };
         exitCode = runProgram();
         resetProcessState();
@@ -103,8 +105,9 @@ struct RebuildRun {
             platform.record(scene);
             texturesPerScene = static_cast<int>(platform.textures.size());
             ++scenes;
-            freshScenes += scene.projector().glassDistance == 8.0f && !scene.lightingOn &&
-                           !scene.wireframe && scene.camera->position.z == 14.0f;
+            freshScenes +=
+                !scene.lightingOn && !scene.wireframe && scene.camera->position.z == 14.0f;
+            keptProjectors += scene.projector().glassDistance == (scenes == 1 ? 8.0f : 3.0f);
             scene.projector().glassDistance = 3.0f;
             scene.lightingOn = true;
             scene.wireframe = true;
@@ -121,6 +124,7 @@ TEST(SceneRebuild, AHundredF1RebuildsReleaseEverythingBeforeTheContextGoes) {
     EXPECT_TRUE(run.platform.boxes.empty());
     EXPECT_EQ(run.scenes, rebuilds + 1);
     EXPECT_EQ(run.freshScenes, rebuilds + 1);
+    EXPECT_EQ(run.keptProjectors, rebuilds + 1);
     EXPECT_EQ(run.platform.contextsCreated, rebuilds + 1);
     EXPECT_EQ(run.platform.checkedContexts, rebuilds + 1);
     // Font sheet, two projector images, the shadow's two textures and the nine layer textures
@@ -128,7 +132,7 @@ TEST(SceneRebuild, AHundredF1RebuildsReleaseEverythingBeforeTheContextGoes) {
     EXPECT_EQ(run.texturesPerScene, 14);
     EXPECT_EQ(run.platform.missingAtStart, 0);
     EXPECT_EQ(run.platform.stillAlive, 0);
-    EXPECT_EQ(modelIndex, 0);  // reset afterwards; during the run it carried over:
+    EXPECT_EQ(lasting.modelIndex, 0);  // reset afterwards; during the run it carried over:
 }
 
 TEST(SceneRebuild, TheModelChoiceAndRotationCarryOverARebuild) {
@@ -136,9 +140,9 @@ TEST(SceneRebuild, TheModelChoiceAndRotationCarryOverARebuild) {
     resetProcessState();
     DataCopy directory;
     std::ofstream(directory.path / "data" / "init.txt") << "fullscreen = n\n";
-    modelIndex = 6;
-    rotationSpeed = {0.0f, 0.0f, 7.0f};
-    rotationAngle = {1.0f, 2.0f, 3.0f};
+    lasting.modelIndex = 6;
+    lasting.rotationSpeed = {0.0f, 0.0f, 7.0f};
+    lasting.rotationAngle = {1.0f, 2.0f, 3.0f};
     int frames = 0;
     platform.onSwap = [&] {
         ++frames;
@@ -146,10 +150,10 @@ TEST(SceneRebuild, TheModelChoiceAndRotationCarryOverARebuild) {
     };
     EXPECT_EQ(runProgram(), 0);
     EXPECT_EQ(frames, 2);
-    EXPECT_EQ(modelIndex, 6);
-    EXPECT_FLOAT_EQ(rotationSpeed.z, 7.0f);
-    EXPECT_FLOAT_EQ(rotationAngle.x, 1.0f);
-    EXPECT_GT(rotationAngle.z, 3.0f);
+    EXPECT_EQ(lasting.modelIndex, 6);
+    EXPECT_FLOAT_EQ(lasting.rotationSpeed.z, 7.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.x, 1.0f);
+    EXPECT_GT(lasting.rotationAngle.z, 3.0f);
     resetProcessState();
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/data_folder.h"
-#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
+#include "scene/lasting_state.h"
 #include "scene/user_file_loading.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/file_bytes.h"
@@ -203,7 +203,7 @@ TEST_F(OwnSlidesTest, TheUsersSlideJoinsTheCycleAfterTheStainedGlass) {
     writeFileBytes("data/slides/red.bmp", solidBmp(4, 255, 0, 0));
     writeFileBytes("green.bmp", solidBmp(4, 0, 255, 0));
     writeFileBytes("blue.bmp", solidBmp(4, 0, 0, 255));
-    userFiles.slide = "green.bmp";
+    lasting.userFiles.slide = "green.bmp";
     build();
     EXPECT_EQ(scene->projector().slides.paths,
               (std::vector<std::string>{"data/stained.bmp", "green.bmp", "data/slides/red.bmp"}));

@@ -12,9 +12,9 @@
 
 #include "core/data_folder.h"
 #include "core/load_failed.h"
-#include "core/user_file_choice.h"
 #include "core/virtual_keys.h"
 #include "gfx/texture_loader.h"
+#include "scene/lasting_state.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/dxf_writer.h"
 #include "tools/writers/file_bytes.h"
@@ -177,17 +177,17 @@ TEST_F(UserFileLoadingTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
 
 TEST_F(UserFileLoadingTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtStart) {
     writeFileText("cube.dxf", squareDxf());
-    userFiles.model = "cube.dxf";
-    modelIndex = userModelIndex;
-    rotationSpeed = {0.0f, 0.0f, 0.0f};
-    rotationAngle = {0.0f, 0.0f, 0.0f};
+    lasting.userFiles.model = "cube.dxf";
+    lasting.modelIndex = userModelIndex;
+    lasting.rotationSpeed = {0.0f, 0.0f, 0.0f};
+    lasting.rotationAngle = {0.0f, 0.0f, 0.0f};
     build();
     ASSERT_NE(scene->userModel, nullptr);
     frame();
     frame();
     Picture withModel = picture();
 
-    modelIndex = noModel;
+    lasting.modelIndex = noModel;
     frame();
     Picture withoutModel = picture();
     // The square covers the middle of the screen, around the pane and the sprite.
@@ -197,13 +197,13 @@ TEST_F(UserFileLoadingTest, TheModelFromTheCommandLineIsTheTenthEntryAndShownAtS
     // Space after "none" reaches it, and Space after it the ring.
     inputState.keys[VK_SPACE] = 1;
     frame();
-    EXPECT_EQ(modelIndex, userModelIndex);
+    EXPECT_EQ(lasting.modelIndex, userModelIndex);
     inputState.keys[VK_SPACE] = 1;
     frame();
-    EXPECT_EQ(modelIndex, 0);
+    EXPECT_EQ(lasting.modelIndex, 0);
     inputState.keys[VK_BACK] = 1;
     frame();
-    EXPECT_EQ(modelIndex, userModelIndex);
+    EXPECT_EQ(lasting.modelIndex, userModelIndex);
 }
 
 TEST_F(UserFileLoadingTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
@@ -211,10 +211,10 @@ TEST_F(UserFileLoadingTest, WithoutAUserModelTheChoiceWrapsAtNoneAsBefore) {
     EXPECT_EQ(scene->userModel, nullptr);
     inputState.keys[VK_BACK] = 1;
     frame();
-    EXPECT_EQ(modelIndex, noModel);
+    EXPECT_EQ(lasting.modelIndex, noModel);
     inputState.keys[VK_SPACE] = 1;
     frame();
-    EXPECT_EQ(modelIndex, 0);
+    EXPECT_EQ(lasting.modelIndex, 0);
 }
 
 // A file that is not there, and one that reads but holds nothing to draw, alike.
@@ -224,20 +224,20 @@ TEST_F(UserFileLoadingTest, AModelThatFailsAtStartShowsItsMessageAndTheDemoStart
         SCOPED_TRACE(model);
         scene.reset();
         platform.boxes.clear();
-        userFiles.model = model;
-        modelIndex = userModelIndex;
+        lasting.userFiles.model = model;
+        lasting.modelIndex = userModelIndex;
 
         build();
 
         EXPECT_EQ(scene->userModel, nullptr);
-        EXPECT_EQ(modelIndex, ringModel);
-        EXPECT_EQ(userFiles.model, "");  // not tried again at the next rebuild
+        EXPECT_EQ(lasting.modelIndex, ringModel);
+        EXPECT_EQ(lasting.userFiles.model, "");  // not tried again at the next rebuild
         ASSERT_EQ(platform.boxes.size(), 1u);
         EXPECT_EQ(platform.boxes[0].text, std::string("Unable to load the model: ") + model);
         // Space and Backspace go on from the ring as usual.
         inputState.keys[VK_SPACE] = 1;
         frame();
-        EXPECT_EQ(modelIndex, sphereModel);
+        EXPECT_EQ(lasting.modelIndex, sphereModel);
         inputState.keys[VK_SPACE] = 0;
         frame();
     }
@@ -252,7 +252,7 @@ GLint textureSide(GLuint texture) {
 
 TEST_F(UserFileLoadingTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheStainedGlass) {
     writeFileBytes("red.bmp", solidBmp(4, 255, 0, 0));
-    userFiles.slide = "red.bmp";
+    lasting.userFiles.slide = "red.bmp";
 
     build();
 
@@ -263,12 +263,12 @@ TEST_F(UserFileLoadingTest, TheSlideFromTheCommandLineIsProjectedInPlaceOfTheSta
 
 TEST_F(UserFileLoadingTest, ASlideThatFailsAtStartShowsItsMessageAndTheStainedGlassStandsIn) {
     writeFileText("notes.txt", "hello\n");
-    userFiles.slide = "notes.txt";
+    lasting.userFiles.slide = "notes.txt";
 
     build();
 
     EXPECT_EQ(textureSide(scene->projector().glassTexture), 256);  // stained.bmp
-    EXPECT_EQ(userFiles.slide, "");
+    EXPECT_EQ(lasting.userFiles.slide, "");
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].caption, "notes.txt");
 }
@@ -306,16 +306,16 @@ TEST_F(UserFileLoadingTest, OpeningAFileThatFailsKeepsWhatTheSceneHad) {
     ASSERT_TRUE(scene->openUserSlide(openUserFile("red.bmp")));
     const UserModel* model = scene->userModel.get();
     GLuint slide = scene->projector().glassTexture;
-    modelIndex = 3;
+    lasting.modelIndex = 3;
 
     EXPECT_FALSE(scene->openUserModel(openUserFile("missing.dxf")));
     EXPECT_FALSE(scene->openUserSlide(openUserFile("cut.bmp")));
 
     EXPECT_EQ(scene->userModel.get(), model);
     EXPECT_EQ(scene->projector().glassTexture, slide);
-    EXPECT_EQ(modelIndex, 3);
-    EXPECT_EQ(userFiles.model, "cube.dxf");
-    EXPECT_EQ(userFiles.slide, "red.bmp");
+    EXPECT_EQ(lasting.modelIndex, 3);
+    EXPECT_EQ(lasting.userFiles.model, "cube.dxf");
+    EXPECT_EQ(lasting.userFiles.slide, "red.bmp");
     EXPECT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(loadFailed, 0);
 }

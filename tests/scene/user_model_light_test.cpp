@@ -9,7 +9,7 @@
 
 #include "core/data_folder.h"
 #include "core/load_failed.h"
-#include "core/user_file_choice.h"
+#include "scene/lasting_state.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"
@@ -69,11 +69,11 @@ class UserModelLightTest : public ::testing::Test {
         resetProcessState();
         setDataFolder((directory.previous / "data").string());
         platform.makeOffscreenContext(screenWidth, screenHeight);
-        userFiles.model = model;
-        userFiles.slide = slide;
-        modelIndex = model.empty() ? noModel : userModelIndex;
-        rotationSpeed = {0.0f, 0.0f, 0.0f};
-        rotationAngle = {30.0f, 40.0f, 0.0f};
+        lasting.userFiles.model = model;
+        lasting.userFiles.slide = slide;
+        lasting.modelIndex = model.empty() ? noModel : userModelIndex;
+        lasting.rotationSpeed = {0.0f, 0.0f, 0.0f};
+        lasting.rotationAngle = {30.0f, 40.0f, 0.0f};
         scene = std::make_unique<Scene>();
         if (loadFailed) return {};
         scene->shadowOn = false;

@@ -8,7 +8,7 @@
 
 #include "core/data_folder.h"
 #include "core/load_failed.h"
-#include "core/user_file_choice.h"
+#include "scene/lasting_state.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"
@@ -108,9 +108,9 @@ class UserModelLookTest : public ::testing::Test {
         resetProcessState();
         setDataFolder((directory.previous / "data").string());
         platform.makeOffscreenContext(screenWidth, screenHeight);
-        userFiles.model = model;
-        userFiles.slide = slide;
-        modelIndex = model.empty() ? noModel : userModelIndex;
+        lasting.userFiles.model = model;
+        lasting.userFiles.slide = slide;
+        lasting.modelIndex = model.empty() ? noModel : userModelIndex;
         scene = std::make_unique<Scene>();
         if (loadFailed) return {};
         scene->shadowOn = false;

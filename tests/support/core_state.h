@@ -7,7 +7,6 @@
 #include "core/input_state.h"
 #include "core/load_failed.h"
 #include "core/settings.h"
-#include "core/user_file_choice.h"
 
 inline void resetCoreState() {
     settings = Settings{};
@@ -15,5 +14,4 @@ inline void resetCoreState() {
     inputFocus = InputFocus{};
     loadFailed = 0;
     setDataFolder("data");
-    userFiles = UserFiles{};
 }
