@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int keyR = 'R';
 constexpr float unitsPerSecond = 5.0f;        // flying speed
 constexpr float slowUnitsPerSecond = 1.0f;    // flying speed with Shift
 constexpr float turnPerPixel = 0.005f;        // mouse look, independent of the frame rate
@@ -116,35 +115,49 @@ void Camera::apply() const {
               position.y + direction.y, position.z + direction.z, up.x, up.y, up.z);
 }
 
-void Camera::update(float frameRate) {
-    float step = stepFor(frameRate, inputState.down(VK_SHIFT));
+CameraKeys readCameraKeys() {
+    const auto down = [](int key) { return inputState.down(key); };
+    CameraKeys keys;
+    keys.forward = down(VK_UP) || down(VK_LBUTTON);
+    keys.backward = down(VK_DOWN) || down(VK_RBUTTON);
+    keys.up = down(VK_HOME);
+    keys.down = down(VK_END);
+    keys.right = down(VK_INSERT);
+    keys.left = down(VK_DELETE);
+    keys.turnRight = down(VK_RIGHT);
+    keys.turnLeft = down(VK_LEFT);
+    keys.tiltUp = down(VK_NEXT);
+    keys.tiltDown = down(VK_PRIOR);
+    keys.slow = down(VK_SHIFT);
+    return keys;
+}
 
-    if (inputState.down(keyR)) {
-        reset();
-        inputState.clear(keyR);  // one key-down message, one reset
-    }
+void Camera::update(float frameRate, const CameraKeys& keys) {
+    float step = stepFor(frameRate, keys.slow);
+
+    if (keys.reset) reset();
 
     // Each key on its own, so a key and its opposite cancel out.
-    if (inputState.down(VK_UP) || inputState.down(VK_LBUTTON)) move(0.0f, 0.0f, step);
-    if (inputState.down(VK_DOWN) || inputState.down(VK_RBUTTON)) move(0.0f, 0.0f, -step);
-    if (inputState.down(VK_HOME)) move(0.0f, step, 0.0f);
-    if (inputState.down(VK_END)) move(0.0f, -step, 0.0f);
-    if (inputState.down(VK_INSERT)) move(step, 0.0f, 0.0f);
-    if (inputState.down(VK_DELETE)) move(-step, 0.0f, 0.0f);
+    if (keys.forward) move(0.0f, 0.0f, step);
+    if (keys.backward) move(0.0f, 0.0f, -step);
+    if (keys.up) move(0.0f, step, 0.0f);
+    if (keys.down) move(0.0f, -step, 0.0f);
+    if (keys.right) move(step, 0.0f, 0.0f);
+    if (keys.left) move(-step, 0.0f, 0.0f);
 
     float yaw = 0.0f;
     float lift = 0.0f;
     readPointer(yaw, lift);
 
     // Page Down tilts the view up, Page Up down; Page Down wins when both are held.
-    if (inputState.down(VK_NEXT)) {
+    if (keys.tiltUp) {
         lift -= keyTurnPerUnitOfStep * step;
-    } else if (inputState.down(VK_PRIOR)) {
+    } else if (keys.tiltDown) {
         lift += keyTurnPerUnitOfStep * step;
     }
-    if (inputState.down(VK_RIGHT)) {
+    if (keys.turnRight) {
         yaw += keyTurnPerUnitOfStep * step;
-    } else if (inputState.down(VK_LEFT)) {
+    } else if (keys.turnLeft) {
         yaw -= keyTurnPerUnitOfStep * step;
     }
 

@@ -5,6 +5,28 @@
 
 #include "core/vector.h"
 
+// The camera's keys in one frame, as the frame reads them: flight (Up or the left button,
+// Down or the right button, Home, End, Insert, Delete), turning (Right, Left, Page Down, Page
+// Up), Shift for the slow speed, and R for the reset pose.
+struct CameraKeys {
+    bool forward = false;
+    bool backward = false;
+    bool up = false;
+    bool down = false;
+    bool right = false;
+    bool left = false;
+    bool turnRight = false;
+    bool turnLeft = false;
+    bool tiltUp = false;    // Page Down
+    bool tiltDown = false;  // Page Up
+    bool slow = false;
+    bool reset = false;
+};
+
+// The held flight and turning keys and Shift from the key table; R is the frame's to read, as
+// it resets the model's angles too.
+CameraKeys readCameraKeys();
+
 class Camera {
   public:
     Camera();  // reset pose, cursor put at the centre point while the program holds it
@@ -16,7 +38,7 @@ class Camera {
     // Loads the identity and the look-at view into the current (modelview) matrix.
     void apply() const;
     // One frame of keys, mouse look and apply; frameRate in frames per second.
-    void update(float frameRate);
+    void update(float frameRate, const CameraKeys& keys);
 
     static void normalize(Vector3& v);
 

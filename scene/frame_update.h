@@ -1,34 +1,55 @@
-// The key handling of one frame, step by step in frame order: help language, rotation speeds,
-// angle reset and integration, glass distance, the display toggles, the slide keys, and the
+// The keys of one frame, read once as the frame begins, and what each does to the scene's
+// state, step by step in the frame's order: help language, rotation speeds, angle reset and
+// integration, glass distance, the display toggles, the slide keys, the projectors, and the
 // model choice.
 #pragma once
 
-#include "scene/model_state.h"
+#include <array>
 
-// Ctrl+L flips the help language and takes the L away from the lighting toggle.
-void switchHelpLanguage();
+#include "camera/camera.h"
+
+// Every key a frame acts on, in the order of the README's keys table. A key that acts once
+// a press is cleared as it is read; a held key is read as held.
+struct FrameKeys {
+    bool helpHeld = false;          // H
+    bool switchLanguage = false;    // Ctrl+L
+    bool projectorFollows = false;  // U held: the active projector takes the camera's pose
+    bool glassAway = false;         // keypad + or the main row's = held
+    bool glassNearer = false;       // keypad - or the main row's - held
+    int modelStep = 0;              // Space 1, otherwise Backspace -1
+    // W, A, X lower and S, D, E raise the x, y and z rotation speeds while held.
+    std::array<bool, 3> lowerSpeed{};
+    std::array<bool, 3> raiseSpeed{};
+    bool reset = false;            // R: the model's angles and the camera
+    bool toggleWireframe = false;  // P
+    bool toggleLighting = false;   // L (not with Ctrl)
+    bool toggleShadow = false;     // T
+    bool toggleFrustum = false;    // V
+    int projectorChange = 0;       // N 1, Ctrl+N -1
+    int chosenProjector = -1;      // 1 to 4: 0 to 3
+    int slideStep = 0;             // ] 1, otherwise [ -1
+    bool toggleLightView = false;  // I
+    bool screenshot = false;       // F
+    bool slow = false;             // Shift held: half the rates of change
+    CameraKeys camera;             // flight and turning, Shift and R
+};
+
+FrameKeys readFrameKeys();
+
+// Ctrl+L flips the help language (and takes the L away from the lighting toggle).
+void switchHelpLanguage(const FrameKeys& keys);
 // W/S, A/D and X/E change the x, y and z speeds by 30 degrees a second per second (15 with
 // Shift); a key held with its opposite stops that axis.
-void changeRotationSpeeds(float frameRate);
-// R sets the angles to 0; the camera's update clears the key.
-void resetRotationAngles();
+void changeRotationSpeeds(const FrameKeys& keys, float frameRate);
+// R sets the angles to 0.
+void resetRotationAngles(const FrameKeys& keys);
 // angle += speed / frameRate, then one turn of 360 degrees back into range per axis.
 void advanceRotationAngles(float frameRate);
 // Keypad plus and minus: 2 units a second (1 with Shift), without bound.
-void changeGlassDistance(float& glassDistance, float frameRate);
-// P flips wireframe, L flips lighting; each clears its key.
-void toggleDisplayModes(bool& wireframe, bool& lightingOn);
-// T flips the model's shadow, V the frustum's edges; each clears its key.
-void toggleProjectorDisplays(bool& shadowOn, bool& frustumShown);
-// I shows or hides the light's-view inset; it clears its key.
-void toggleLightView(bool& shown);
-// ]: 1, the next slide; otherwise [: -1, the previous one; 0 without either. Each clears its
-// key.
-int chosenSlideStep();
-// N: 1, a projector more; Ctrl+N: -1, the active one less; 0 without N. It clears its key.
-int projectorCountChange();
-// Keys 1 to 4: the projector chosen, 0 to 3; -1 without any. Each clears its key.
-int chosenProjector();
-// Space: next model; otherwise Backspace: previous one, among `count` models. Each clears its
-// key.
-void chooseModel(int count = modelCount);
+void changeGlassDistance(const FrameKeys& keys, float& glassDistance, float frameRate);
+// P flips wireframe, L lighting, T the model's shadow, V the frustum's edges, I the light's-view
+// inset.
+void toggleDisplays(const FrameKeys& keys, bool& wireframe, bool& lightingOn, bool& shadowOn,
+                    bool& frustumShown, bool& lightViewShown);
+// Space: next model; otherwise Backspace: previous one, among `count` models.
+void chooseModel(const FrameKeys& keys, int count);

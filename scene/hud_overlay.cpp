@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int keyH = 'H';
-
 struct HelpLine {
     int row;
     int column;
@@ -132,7 +130,7 @@ void drawHelpBand() {
 
 }  // namespace
 
-void Scene::drawText() {
+void Scene::drawText(bool helpHeld) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     font->beginText();
     formatHudNumber(shownFrameRate, textBuffer, sizeof textBuffer);
@@ -151,12 +149,12 @@ void Scene::drawText() {
     if (lasting.lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
     // Unsigned subtraction stays right across the clock's wrap.
     const std::uint32_t now = platform().milliseconds();
-    if (!screenshotFailure.empty() && screenshotFailureUntil - now <= screenshotFailureShownMs)
+    if (!screenshotFailure.empty() && screenshotFailureUntil - now <= noticeShownMs)
         font->print(0, messageRow++, screenshotFailure.c_str(), 0);
-    if (projectorLimitShown && projectorLimitUntil - now <= screenshotFailureShownMs)
+    if (projectorLimitShown && projectorLimitUntil - now <= noticeShownMs)
         font->print(0, messageRow,
                     settings.english ? "4 projectors at most" : "najviac 4 projektory", 0);
-    if (inputState.down(keyH)) drawHelp();
+    if (helpHeld) drawHelp();
     font->endText();
 }
 
@@ -180,8 +178,8 @@ void Scene::drawHelpLines() const {
 // before the first frame with H down, and again after the window's size or the language
 // changes. The frame lays the picture over the band in one draw; see TextLayer for why the
 // pixels are the glyphs' own.
-void Scene::prepareHelp() {
-    if (!inputState.down(keyH)) return;
+void Scene::prepareHelp(bool helpHeld) {
+    if (!helpHeld) return;
     if (helpLayer.holds(viewportWidth, viewportHeight, helpLanguage())) return;
     std::vector<TextBox> boxes;
     for (const HelpLine& line : helpLines) {

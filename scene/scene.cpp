@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int keyF = 'F';
-constexpr int keyU = 'U';
 constexpr float firstViewZ = 14.0f;  // the first frame is seen from (0, 0, 14)
 
 const char* const solidNames[solidCount] = {
@@ -55,7 +53,7 @@ Scene::Scene() {
 
     initGlState(*this);
     makeProjectorTextures();
-    camera->update(frameRate);  // leaves the camera's view on the modelview matrix
+    camera->update(frameRate, CameraKeys{});  // leaves the camera's view on the modelview matrix
     projector().glassDistance = length(camera->position);
     updateProjector(projector().glassDistance);
     camera->position.z = firstViewZ;
@@ -109,11 +107,10 @@ bool Scene::loadProjectorImages() {
 
 // On the key press, in the frame it was pressed in: loading one slide then costs that frame a
 // few milliseconds, while every frame without a slide key costs what it did.
-void Scene::castNextSlide() {
-    if (int step = chosenSlideStep()) {
-        Projector& p = projector();
-        castSlide(p.slides, step, p.glassTexture);
-    }
+void Scene::castNextSlide(int step) {
+    if (step == 0) return;
+    Projector& p = projector();
+    castSlide(p.slides, step, p.glassTexture);
 }
 
 // The user's slide, when there is one, in place of the stained glass. One that cannot be
@@ -199,40 +196,38 @@ void Scene::runFrame() {
     const float stepRate = frameRate;
     updateFrameRate(*this);
     chooseShownModel();
+    const FrameKeys keys = readFrameKeys();
 
-    switchHelpLanguage();
-    changeRotationSpeeds(stepRate);
-    resetRotationAngles();
+    switchHelpLanguage(keys);
+    changeRotationSpeeds(keys, stepRate);
+    resetRotationAngles(keys);
     advanceRotationAngles(stepRate);
-    changeGlassDistance(projector().glassDistance, stepRate);
-    toggleDisplayModes(wireframe, lightingOn);
-    toggleProjectorDisplays(shadowOn, frustumShown);
-    toggleLightView(lasting.lightViewShown);
-    castNextSlide();
-    prepareHelp();
+    changeGlassDistance(keys, projector().glassDistance, stepRate);
+    toggleDisplays(keys, wireframe, lightingOn, shadowOn, frustumShown, lasting.lightViewShown);
+    castNextSlide(keys.slideStep);
+    prepareHelp(keys.helpHeld);
 
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     begin3d(*this);
-    camera->update(stepRate);
-    changeProjectors();
-    // U is not cleared: the projector follows the camera for as long as it is held.
-    if (inputState.down(keyU)) updateProjector(projector().glassDistance);
+    camera->update(stepRate, keys.camera);
+    changeProjectors(keys);
+    // The projector follows the camera for as long as U is held.
+    if (keys.projectorFollows) updateProjector(projector().glassDistance);
     drawFrame(planFrame(frameState()));
     litFromLoading = false;
 
     begin2d(*this);
-    chooseModel(userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
+    chooseModel(keys, userModel ? modelCount + 1 : modelCount);  // first drawn in the next frame
     if (lasting.lightViewShown) drawLightViewInset(lightView(), viewportWidth, viewportHeight);
-    drawText();
+    drawText(keys.helpHeld);
 
-    if (inputState.down(keyF)) {
+    if (keys.screenshot) {
         std::string failure = saveScreenshot();
         if (!failure.empty()) {
             screenshotFailure = failure;
-            screenshotFailureUntil = platform().milliseconds() + screenshotFailureShownMs;
+            screenshotFailureUntil = platform().milliseconds() + noticeShownMs;
         }
-        inputState.clear(keyF);
     }
 }
 
@@ -251,14 +246,13 @@ void Scene::updateProjector(float distance) {
 
 // N, Ctrl+N and 1 to 4, under the camera's view of this frame, so that N places its projector
 // exactly where U would, and U in the same frame moves the projector just chosen.
-void Scene::changeProjectors() {
-    const int change = projectorCountChange();
-    if (change > 0 && !addProjector() && projectors.size() == maxProjectors) {
+void Scene::changeProjectors(const FrameKeys& keys) {
+    if (keys.projectorChange > 0 && !addProjector() && projectors.size() == maxProjectors) {
         projectorLimitShown = true;
-        projectorLimitUntil = platform().milliseconds() + screenshotFailureShownMs;
+        projectorLimitUntil = platform().milliseconds() + noticeShownMs;
     }
-    if (change < 0) removeProjector();
-    const int chosen = chosenProjector();
+    if (keys.projectorChange < 0 && removeProjector()) projectorLimitShown = false;
+    const int chosen = keys.chosenProjector;
     if (chosen >= 0 && static_cast<std::size_t>(chosen) < projectors.size())
         activeProjector = static_cast<std::size_t>(chosen);
 }

@@ -20,6 +20,7 @@
 #include "models/model_3ds.h"
 #include "scene/displayed_model.h"
 #include "scene/frame_plan.h"
+#include "scene/frame_update.h"
 #include "scene/lasting_state.h"
 #include "scene/light_view_inset.h"
 #include "scene/model_state.h"
@@ -29,8 +30,9 @@
 #include "scene/user_file_loading.h"
 
 inline constexpr int solidCount = 5;
-// How long the HUD shows a screenshot that could not be written.
-inline constexpr std::uint32_t screenshotFailureShownMs = 4000;
+// How long the HUD shows a passing notice: a screenshot that could not be written, the
+// projector limit.
+inline constexpr std::uint32_t noticeShownMs = 4000;
 
 class Scene : public SceneRecord {
   public:
@@ -105,20 +107,21 @@ class Scene : public SceneRecord {
     // clock's time until which the HUD shows it.
     std::string screenshotFailure;
     std::uint32_t screenshotFailureUntil = 0;
-    // The millisecond clock's time until which the HUD says that four projectors are the most.
-    bool projectorLimitShown = false;  // whether an N has met the limit at all
+    // The millisecond clock's time until which the HUD says that four projectors are the most,
+    // while no projector has gone since.
+    bool projectorLimitShown = false;
     std::uint32_t projectorLimitUntil = 0;
 
   private:
     void testEdgeClamping();
     bool loadProjectorImages();
     bool loadSlide();
-    void castNextSlide();
+    void castNextSlide(int step);
     void loadModels();
     void makeProjectorTextures();
     void loadUserModelAtStart();
 
-    void changeProjectors();
+    void changeProjectors(const FrameKeys& keys);
     void restoreKeptProjectors();
     void keepProjectors() const;
 
@@ -152,8 +155,10 @@ class Scene : public SceneRecord {
     void drawPanesAndSprites() const;
     void drawFrustumEdges(const Projector& p, bool active) const;
 
-    void prepareHelp();  // before the frame: the help's picture, when H is held and it is stale
-    void drawText();     // the two HUD numbers, the inset's caption and, on H, the help panel
+    // Before the frame: the help's picture, when H is held and it is stale.
+    void prepareHelp(bool helpHeld);
+    // The two HUD numbers, the inset's caption and, while H is held, the help panel.
+    void drawText(bool helpHeld);
     void drawHelp() const;
     void drawHelpLines() const;
 };

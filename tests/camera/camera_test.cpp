@@ -95,7 +95,7 @@ TEST_F(CameraTest, KeysMoveAlongTheCameraAxesAtFiftyFramesASecond) {
         Camera camera;
         inputState = InputState{};
         for (int key : c.keys) inputState.keys[key] = 1;
-        camera.update(50.0f);
+        camera.update(50.0f, readCameraKeys());
         expectVector(camera.position, c.position.x, c.position.y, c.position.z, c.name);
         expectVector(camera.direction, 0, 0, -1, c.name);
     }
@@ -110,7 +110,7 @@ TEST_F(CameraTest, UnusableFrameRatesDoNotMoveTheCamera) {
     inputState.keys[VK_NEXT] = 1;
     for (float rate : rates) {
         Camera camera;
-        camera.update(rate);
+        camera.update(rate, readCameraKeys());
         expectVector(camera.position, 0, 0, 8, "position");
         expectVector(camera.direction, 0, 0, -1, "direction");
     }
@@ -119,7 +119,7 @@ TEST_F(CameraTest, UnusableFrameRatesDoNotMoveTheCamera) {
 TEST_F(CameraTest, MouseMotionTurnsAndTheCursorReturnsToTheCentre) {
     Camera right;
     moveCursorBy(100, 0);
-    right.update(50.0f);
+    right.update(50.0f, readCameraKeys());
     // A yaw of 0.5: arctan 0.5 = 26.57 degrees to the right, towards +x.
     expectVector(right.direction, std::sin(std::atan(0.5f)), 0, -std::cos(std::atan(0.5f)));
     expectVector(right.right, std::cos(std::atan(0.5f)), 0, std::sin(std::atan(0.5f)));
@@ -128,7 +128,7 @@ TEST_F(CameraTest, MouseMotionTurnsAndTheCursorReturnsToTheCentre) {
 
     Camera down;
     moveCursorBy(0, 100);
-    down.update(50.0f);
+    down.update(50.0f, readCameraKeys());
     EXPECT_LT(down.direction.y, -0.4f);  // pitch -0.5: looking down
     EXPECT_NEAR(down.direction.x, 0.0f, tolerance);
     EXPECT_LT(down.up.z, 0.0f);  // up leans forward, along the view
@@ -140,7 +140,7 @@ TEST_F(CameraTest, OddWindowWidthKeepsAStillMouseStill) {
     Camera camera;
     EXPECT_EQ(platform.cursorX, 400);
     EXPECT_EQ(platform.cursorY, 300);
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     expectVector(camera.direction, 0, 0, -1);
     EXPECT_EQ(platform.cursorX, 400);
 }
@@ -155,7 +155,7 @@ TEST_F(CameraTest, CentrePointIsTheMiddleOfTheWindowWhereverItIs) {
     EXPECT_EQ(platform.cursorY, 290);
 
     moveCursorBy(100, 0);
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     expectVector(camera.direction, std::sin(std::atan(0.5f)), 0, -std::cos(std::atan(0.5f)));
     EXPECT_EQ(platform.cursorX, 420);
     EXPECT_EQ(platform.cursorY, 290);
@@ -164,12 +164,12 @@ TEST_F(CameraTest, CentrePointIsTheMiddleOfTheWindowWhereverItIs) {
 TEST_F(CameraTest, PointerAtRestIsNotPutBack) {
     Camera camera;
     int warps = platform.cursorWarps;
-    for (int frame = 0; frame < 3; ++frame) camera.update(50.0f);
+    for (int frame = 0; frame < 3; ++frame) camera.update(50.0f, readCameraKeys());
     EXPECT_EQ(platform.cursorWarps, warps);
     expectVector(camera.direction, 0, 0, -1);
 
     moveCursorBy(10, 0);
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     EXPECT_EQ(platform.cursorWarps, warps + 1);
 }
 
@@ -191,8 +191,8 @@ TEST_F(CameraTest, WithoutTheFocusOrMinimisedThePointerIsNeitherReadNorMoved) {
         inputFocus.minimized = loss.minimized;
 
         moveCursorBy(200, -150);
-        camera.update(50.0f);
-        camera.update(50.0f);
+        camera.update(50.0f, readCameraKeys());
+        camera.update(50.0f, readCameraKeys());
 
         expectVector(camera.direction, 0, 0, -1);
         EXPECT_EQ(platform.cursorWarps, warps);
@@ -205,17 +205,17 @@ TEST_F(CameraTest, PointerComingBackIsCentredBeforeItTurnsTheView) {
     Camera camera;
     inputFocus.focused = false;
     moveCursorBy(300, 200);  // used elsewhere meanwhile
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
 
     inputFocus.focused = true;
     ++inputFocus.returns;
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     expectVector(camera.direction, 0, 0, -1);  // no jump by where the pointer came back
     EXPECT_EQ(platform.cursorX, 400);
     EXPECT_EQ(platform.cursorY, 300);
 
     moveCursorBy(100, 0);  // motion after the return turns as always
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     expectVector(camera.direction, std::sin(std::atan(0.5f)), 0, -std::cos(std::atan(0.5f)));
 }
 
@@ -228,7 +228,7 @@ TEST_F(CameraTest, CameraMadeWithoutTheFocusLeavesThePointerUntilItComesBack) {
 
     inputFocus.focused = true;
     ++inputFocus.returns;
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     expectVector(camera.direction, 0, 0, -1);
     EXPECT_EQ(platform.cursorX, 400);
 }
@@ -237,13 +237,13 @@ TEST_F(CameraTest, ResizedWindowMovesTheCentrePointWithoutAJump) {
     Camera camera;
     platform.clientWidth = 1000;  // the pointer still rests at the old centre, x = 400
     platform.clientHeight = 700;
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     expectVector(camera.direction, 0, 0, -1);
     EXPECT_EQ(platform.cursorX, 500);
     EXPECT_EQ(platform.cursorY, 350);
 
     moveCursorBy(0, 100);
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     EXPECT_LT(camera.direction.y, -0.4f);  // measured from the new centre
     EXPECT_EQ(platform.cursorY, 350);
 }
@@ -251,21 +251,21 @@ TEST_F(CameraTest, ResizedWindowMovesTheCentrePointWithoutAJump) {
 TEST_F(CameraTest, ArrowAndPageKeysTurnByTheStep) {
     Camera turned;
     inputState.keys[VK_RIGHT] = 1;
-    inputState.keys[VK_LEFT] = 1;  // Right wins
-    turned.update(5.0f);           // step 1, yaw 0.3
+    inputState.keys[VK_LEFT] = 1;           // Right wins
+    turned.update(5.0f, readCameraKeys());  // step 1, yaw 0.3
     EXPECT_NEAR(turned.direction.x, std::sin(std::atan(0.3f)), tolerance);
 
     inputState = InputState{};
     Camera tilted;
     inputState.keys[VK_NEXT] = 1;
     inputState.keys[VK_PRIOR] = 1;  // Page Down wins: tilts the view up
-    tilted.update(5.0f);
+    tilted.update(5.0f, readCameraKeys());
     EXPECT_GT(tilted.direction.y, 0.2f);
 
     inputState = InputState{};
     Camera lowered;
     inputState.keys[VK_PRIOR] = 1;
-    lowered.update(5.0f);
+    lowered.update(5.0f, readCameraKeys());
     EXPECT_LT(lowered.direction.y, -0.2f);
 }
 
@@ -306,7 +306,7 @@ TEST_F(CameraTest, LookingStraightUpFurtherUpwardMotionStaysAtThePole) {
     camera.turn(0.0f, 1.0f);
     camera.turn(0.0f, 5.0f);
     moveCursorBy(30, -40);  // up and a little to the right
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     EXPECT_EQ(camera.direction.x, 0.0f);
     EXPECT_EQ(camera.direction.y, 1.0f);
     EXPECT_EQ(camera.direction.z, 0.0f);
@@ -319,22 +319,22 @@ TEST_F(CameraTest, LookingStraightUpFurtherUpwardMotionStaysAtThePole) {
     EXPECT_GT(camera.direction.y, 0.9f);
 }
 
-TEST_F(CameraTest, RResetsThePoseAndClearsTheKey) {
+TEST_F(CameraTest, TheResetKeyPutsTheReadPose) {
     Camera camera;
     camera.position = {3, 4, 5};
     camera.turn(0.4f, 0.3f);
-    inputState.keys['R'] = 1;
-    camera.update(50.0f);
+    CameraKeys keys;
+    keys.reset = true;
+    camera.update(50.0f, keys);
     expectVector(camera.position, 0, 0, 8);
     expectVector(camera.direction, 0, 0, -1);
-    EXPECT_EQ(inputState.keys['R'], 0);
 }
 
 TEST_F(CameraTest, MovementUsesThePreviousFrameOfTheTurn) {
     Camera camera;
     inputState.keys[VK_UP] = 1;
     moveCursorBy(100, 0);
-    camera.update(50.0f);
+    camera.update(50.0f, readCameraKeys());
     expectVector(camera.position, 0, 0, 7.9f);  // moved along -z, then turned
 }
 

@@ -1,6 +1,6 @@
 // The keys a frame reads: rotation-speed rates divided by the previous frame's rate (with
-// Shift doubling the divisor), the angle wrap, the glass distance, the toggles, Ctrl+L and the
-// model choice, each with a scripted frame rate.
+// Shift doubling the divisor), the angle wrap, the glass distance, the toggles, Ctrl+L, the
+// projector and slide keys and the model choice, each with a scripted frame rate.
 #include "scene/frame_update.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ TEST_F(FrameUpdate, RotationKeysChangeTheSpeedsByThirtyPerSecond) {
     for (const SpeedCase& c : cases) {
         lasting.rotationSpeed = {0.0f, 45.0f, 0.0f};
         hold(c.keys);
-        changeRotationSpeeds(c.frameRate);
+        changeRotationSpeeds(readFrameKeys(), c.frameRate);
         EXPECT_FLOAT_EQ(lasting.rotationSpeed.x, c.speed.x) << c.name;
         EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, c.speed.y) << c.name;
         EXPECT_FLOAT_EQ(lasting.rotationSpeed.z, c.speed.z) << c.name;
@@ -81,9 +81,9 @@ TEST_F(FrameUpdate, RotationKeysChangeTheSpeedsByThirtyPerSecond) {
 
 TEST_F(FrameUpdate, ReleasingOneOfAPairChangesTheSpeedFromZero) {
     hold({'A', 'D'});
-    changeRotationSpeeds(30.0f);
+    changeRotationSpeeds(readFrameKeys(), 30.0f);
     hold({'D'});
-    changeRotationSpeeds(30.0f);
+    changeRotationSpeeds(readFrameKeys(), 30.0f);
     EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, 1.0f);
 }
 
@@ -126,12 +126,15 @@ TEST_F(FrameUpdate, ShiftDoesNotSlowTheAngles) {
 TEST_F(FrameUpdate, RSetsTheAnglesToZeroAndKeepsTheSpeeds) {
     lasting.rotationAngle = {30, 40, 50};
     hold({'R'});
-    resetRotationAngles();
+    const FrameKeys keys = readFrameKeys();
+    resetRotationAngles(keys);
     EXPECT_FLOAT_EQ(lasting.rotationAngle.x, 0.0f);
     EXPECT_FLOAT_EQ(lasting.rotationAngle.y, 0.0f);
     EXPECT_FLOAT_EQ(lasting.rotationAngle.z, 0.0f);
     EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, 45.0f);
-    EXPECT_EQ(inputState.keys['R'], 1);  // the camera clears it later in the frame
+    // One press, one reset, of the angles and the camera alike.
+    EXPECT_TRUE(keys.camera.reset);
+    EXPECT_EQ(inputState.keys['R'], 0);
 }
 
 struct DistanceCase {
@@ -158,48 +161,76 @@ TEST_F(FrameUpdate, KeypadAndMainRowKeysChangeTheGlassDistanceByTwoPerSecond) {
     for (const DistanceCase& c : cases) {
         float distance = 8.0f;
         hold(c.keys);
-        changeGlassDistance(distance, c.frameRate);
+        changeGlassDistance(readFrameKeys(), distance, c.frameRate);
         EXPECT_NEAR(distance, c.expected, 1e-5f) << c.name;
     }
 }
 
 TEST_F(FrameUpdate, TogglesFlipOnceAndClearTheirKeys) {
-    bool wireframe = false;
-    bool lighting = false;
-    hold({'P', 'L'});
-    toggleDisplayModes(wireframe, lighting);
-    EXPECT_TRUE(wireframe);
-    EXPECT_TRUE(lighting);
-    EXPECT_EQ(inputState.keys['P'], 0);
-    EXPECT_EQ(inputState.keys['L'], 0);
-    toggleDisplayModes(wireframe, lighting);  // keys cleared: no second flip
-    EXPECT_TRUE(wireframe);
-    EXPECT_TRUE(lighting);
+    bool values[5] = {false, false, true, false, false};  // P, L, T, V, I: shadow on at start
+    const int keys[5] = {'P', 'L', 'T', 'V', 'I'};
+    hold({'P', 'L', 'T', 'V', 'I'});
+    auto toggle = [&] {
+        toggleDisplays(readFrameKeys(), values[0], values[1], values[2], values[3], values[4]);
+    };
+    toggle();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(values[i], i != 2) << char(keys[i]);
+        EXPECT_EQ(inputState.keys[keys[i]], 0) << char(keys[i]);
+    }
+    toggle();  // keys cleared: no second flip
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(values[i], i != 2) << char(keys[i]);
 }
 
 TEST_F(FrameUpdate, CtrlLSwitchesTheLanguageAndLeavesTheLighting) {
-    bool wireframe = false;
-    bool lighting = false;
     hold({'L', VK_CONTROL});
-    switchHelpLanguage();
-    toggleDisplayModes(wireframe, lighting);
+    FrameKeys keys = readFrameKeys();
+    switchHelpLanguage(keys);
     EXPECT_FALSE(settings.english);
-    EXPECT_FALSE(lighting);
+    EXPECT_FALSE(keys.toggleLighting);
 
     hold({'L'});
-    switchHelpLanguage();
+    keys = readFrameKeys();
+    switchHelpLanguage(keys);
     EXPECT_FALSE(settings.english);  // L alone does not switch
+    EXPECT_TRUE(keys.toggleLighting);
+}
+
+// N adds, Ctrl+N removes; 1 to 4 choose; ] and [ step the slides, ] first and [ in the next
+// frame when both are held.
+TEST_F(FrameUpdate, ProjectorAndSlideKeysActOncePerPress) {
+    struct Case {
+        std::initializer_list<int> keys;
+        int change, chosen, slide, slideNextFrame;
+    };
+    const Case cases[] = {
+        {{'N'}, 1, -1, 0, 0},       {{'N', VK_CONTROL}, -1, -1, 0, 0},
+        {{'1'}, 0, 0, 0, 0},        {{'4'}, 0, 3, 0, 0},
+        {{'5'}, 0, -1, 0, 0},       {{VK_OEM_6}, 0, -1, 1, 0},
+        {{VK_OEM_4}, 0, -1, -1, 0}, {{VK_OEM_6, VK_OEM_4}, 0, -1, 1, -1},
+    };
+    for (const Case& c : cases) {
+        hold(c.keys);
+        FrameKeys keys = readFrameKeys();
+        EXPECT_EQ(keys.projectorChange, c.change);
+        EXPECT_EQ(keys.chosenProjector, c.chosen);
+        EXPECT_EQ(keys.slideStep, c.slide);
+        keys = readFrameKeys();  // the presses have been taken
+        EXPECT_EQ(keys.projectorChange, 0);
+        EXPECT_EQ(keys.chosenProjector, -1);
+        EXPECT_EQ(keys.slideStep, c.slideNextFrame);
+    }
 }
 
 TEST_F(FrameUpdate, SpaceAndBackspaceWalkAllNineModelsAndWrap) {
     for (int expected = 1; expected <= 9; ++expected) {
         hold({VK_SPACE});
-        chooseModel();
+        chooseModel(readFrameKeys(), modelCount);
         EXPECT_EQ(lasting.modelIndex, expected % 9);
         EXPECT_EQ(inputState.keys[VK_SPACE], 0);
     }
     hold({VK_BACK});
-    chooseModel();
+    chooseModel(readFrameKeys(), modelCount);
     EXPECT_EQ(lasting.modelIndex, 8);
     EXPECT_EQ(inputState.keys[VK_BACK], 0);
 }
@@ -207,10 +238,10 @@ TEST_F(FrameUpdate, SpaceAndBackspaceWalkAllNineModelsAndWrap) {
 TEST_F(FrameUpdate, SpaceWinsOverBackspaceWhichActsInTheNextFrame) {
     lasting.modelIndex = 4;
     hold({VK_SPACE, VK_BACK});
-    chooseModel();
+    chooseModel(readFrameKeys(), modelCount);
     EXPECT_EQ(lasting.modelIndex, 5);
     EXPECT_EQ(inputState.keys[VK_BACK], 1);
-    chooseModel();
+    chooseModel(readFrameKeys(), modelCount);
     EXPECT_EQ(lasting.modelIndex, 4);
 }
 
