@@ -1,11 +1,13 @@
-// Closedness of a triangle mesh: its corners joined by position, then its directed edges
-// sorted so that each can be looked up with its reverse.
+// Closedness of a triangle mesh: its corners joined by position, then every edge looked up
+// with its reverse, both through hash tables, in time that grows with the number of triangles.
 #include "models/closed_mesh.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <cstring>
 
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
@@ -13,65 +15,141 @@
 
 namespace {
 
-bool lessPosition(const Vector3& a, const Vector3& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
-    return a.z < b.z;
+// Mixes the bits of a key so that neighbouring keys fall far apart in a table.
+std::uint64_t mixed(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ULL;
+    return key ^ (key >> 33);
 }
 
-bool samePosition(const Vector3& a, const Vector3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+std::size_t tableSizeFor(std::size_t entries) {
+    return std::bit_ceil(std::max<std::size_t>(16, 2 * entries));
 }
 
-// One number for every corner, the same for corners at the same position.
-std::vector<std::uint32_t> joinCorners(const std::vector<Triangle>& triangles) {
-    const std::size_t cornerCount = triangles.size() * 3;
-    auto position = [&](std::size_t corner) -> const Vector3& {
-        return triangles[corner / 3][corner % 3];
-    };
-    std::vector<std::uint32_t> order(cornerCount);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return lessPosition(position(a), position(b));
-    });
-    std::vector<std::uint32_t> number(cornerCount);
-    std::uint32_t next = 0;
-    for (std::size_t i = 0; i < cornerCount; ++i) {
-        if (i > 0 && !samePosition(position(order[i - 1]), position(order[i]))) ++next;
-        number[order[i]] = next;
+// One number for every distinct position, the same for every corner at it: an open-addressed
+// table that doubles once it is half full. Zero of either sign is one position, as equality
+// of floats has it.
+class PositionNumbers {
+  public:
+    explicit PositionNumbers(std::size_t expected) : slots(tableSizeFor(expected)) {}
+
+    std::uint32_t numberOf(const Vector3& p) {
+        const Bits bits = bitsOf(p);
+        const std::size_t at = place(bits);
+        if (slots[at].number != 0) return slots[at].number;
+        slots[at] = {bits, ++count};
+        const std::uint32_t number = count;
+        if (2 * count > slots.size()) grow();
+        return number;
     }
-    return number;
-}
 
-std::uint64_t edgeKey(std::uint32_t from, std::uint32_t to) {
-    return (std::uint64_t{from} << 32) | to;
-}
+  private:
+    using Bits = std::array<std::uint32_t, 3>;
+    struct Slot {
+        Bits bits{};
+        std::uint32_t number = 0;  // 0: empty; the numbers start at 1
+    };
+
+    static Bits bitsOf(const Vector3& p) {
+        Bits bits{};
+        const float values[3] = {p.x == 0.0f ? 0.0f : p.x, p.y == 0.0f ? 0.0f : p.y,
+                                 p.z == 0.0f ? 0.0f : p.z};
+        std::memcpy(bits.data(), values, sizeof values);
+        return bits;
+    }
+    // The slot holding `bits`, or the empty one where they would go.
+    std::size_t place(const Bits& bits) const {
+        const std::uint64_t key = (std::uint64_t{bits[0]} << 32 | bits[1]) ^ mixed(bits[2]);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = mixed(key) & mask;; at = (at + 1) & mask)
+            if (slots[at].number == 0 || slots[at].bits == bits) return at;
+    }
+    void grow() {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const Slot& slot : old)
+            if (slot.number != 0) slots[place(slot.bits)] = slot;
+    }
+
+    std::vector<Slot> slots;
+    std::uint32_t count = 0;
+};
+
+// The edges met so far, each by its two corner numbers without direction, with the directions
+// it has been met in: a closed surface meets every edge once each way.
+class EdgeDirections {
+  public:
+    explicit EdgeDirections(std::size_t expected) : slots(tableSizeFor(expected)) {}
+
+    // False when the edge has been met in this direction before.
+    bool meet(std::uint32_t from, std::uint32_t to) {
+        const bool upwards = from < to;
+        const std::uint64_t key =
+            upwards ? (std::uint64_t{from} << 32 | to) : (std::uint64_t{to} << 32 | from);
+        const std::uint8_t direction = upwards ? 1 : 2;
+        std::size_t at = place(key);
+        if (slots[at].directions == 0) {
+            slots[at] = {key, direction};
+            if (2 * ++count > slots.size()) grow();
+            return true;
+        }
+        if (slots[at].directions & direction) return false;
+        slots[at].directions |= direction;
+        return true;
+    }
+    bool everyEdgeMetBothWays() const {
+        for (const Slot& slot : slots)
+            if (slot.directions != 0 && slot.directions != 3) return false;
+        return true;
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint8_t directions = 0;  // 1: from the lower number, 2: from the higher; 0: empty
+    };
+
+    std::size_t place(std::uint64_t key) const {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = mixed(key) & mask;; at = (at + 1) & mask)
+            if (slots[at].directions == 0 || slots[at].key == key) return at;
+    }
+    void grow() {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        for (const Slot& slot : old)
+            if (slot.directions != 0) slots[place(slot.key)] = slot;
+    }
+
+    std::vector<Slot> slots;
+    std::size_t count = 0;
+};
 
 }  // namespace
 
 bool isClosedSurface(const std::vector<Triangle>& triangles) {
-    // A position that is not a finite number has no place in the order the joining needs.
+    // A position that is not a finite number joins no other.
     for (const Triangle& t : triangles)
         for (const Vector3& p : t)
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-    const std::vector<std::uint32_t> number = joinCorners(triangles);
-    std::vector<std::uint64_t> edges;
-    edges.reserve(number.size());
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
-        const std::uint32_t a = number[3 * t], b = number[3 * t + 1], c = number[3 * t + 2];
-        if (a == b || b == c || c == a) continue;
-        edges.insert(edges.end(), {edgeKey(a, b), edgeKey(b, c), edgeKey(c, a)});
-    }
-    if (edges.empty()) return false;  // nothing to close
-    std::sort(edges.begin(), edges.end());
-    for (std::size_t i = 0; i < edges.size(); ++i) {
+    // A closed surface has about half as many positions as triangles, and 1.5 edges a
+    // triangle; the tables grow where a model shares fewer.
+    PositionNumbers numbers(triangles.size() / 2);
+    EdgeDirections edges(triangles.size() * 3 / 2);
+    bool anyEdge = false;
+    for (const Triangle& t : triangles) {
+        const std::uint32_t a = numbers.numberOf(t[0]);
+        const std::uint32_t b = numbers.numberOf(t[1]);
+        const std::uint32_t c = numbers.numberOf(t[2]);
+        if (a == b || b == c || c == a) continue;  // no area, and no edges of its own
+        anyEdge = true;
         // The same edge twice in one direction: more than two triangles meet there, or two
         // that face the same way.
-        if (i + 1 < edges.size() && edges[i + 1] == edges[i]) return false;
-        const std::uint64_t reverse = (edges[i] << 32) | (edges[i] >> 32);
-        if (!std::binary_search(edges.begin(), edges.end(), reverse)) return false;
+        if (!edges.meet(a, b) || !edges.meet(b, c) || !edges.meet(c, a)) return false;
     }
-    return true;
+    return anyEdge && edges.everyEdgeMetBothWays();
 }
 
 // The sum over the triangles of the volumes of the tetrahedra they make with the origin, six

@@ -1,0 +1,49 @@
+// Whether a big closed mesh closes up: the check every model makes once it is read, on a
+// sphere of quads cut into two triangles each, at 100,000 and 1,000,000 quads. The time should
+// grow with the number of triangles.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "models/closed_mesh.h"
+
+namespace {
+
+// The closed sphere of rows x columns quads that the frame benchmark's big model is, as the
+// triangles its drawing sends.
+std::vector<Triangle> sphereTriangles(int rows, int columns) {
+    const float pi = 3.14159265f;
+    auto point = [&](int row, int column) {
+        if (row == 0 || row == rows) return Vector3{0.0f, row == 0 ? 3.0f : -3.0f, 0.0f};
+        column %= columns;
+        float polar = pi * static_cast<float>(row) / static_cast<float>(rows);
+        float around = 2.0f * pi * static_cast<float>(column) / static_cast<float>(columns);
+        return Vector3{3.0f * std::sin(polar) * std::cos(around), 3.0f * std::cos(polar),
+                       3.0f * std::sin(polar) * std::sin(around)};
+    };
+    std::vector<Triangle> triangles;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            Vector3 a = point(row, column), b = point(row + 1, column);
+            Vector3 c = point(row + 1, column + 1), d = point(row, column + 1);
+            triangles.push_back({a, b, c});
+            triangles.push_back({a, c, d});
+        }
+    return triangles;
+}
+
+void closedSphere(benchmark::State& state) {
+    const int quads = static_cast<int>(state.range(0));
+    const std::vector<Triangle> triangles = sphereTriangles(250, quads / 250);
+    for (auto _ : state) {
+        bool closed = isClosedSurface(triangles);
+        benchmark::DoNotOptimize(closed);
+        if (!closed) state.SkipWithError("the sphere does not close");
+    }
+    state.counters["triangles"] = static_cast<double>(triangles.size());
+}
+
+}  // namespace
+
+BENCHMARK(closedSphere)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
