@@ -78,7 +78,9 @@ class PositionNumbers {
 };
 
 // The edges met so far, each by its two corner numbers without direction, with the directions
-// it has been met in: a closed surface meets every edge once each way.
+// it has been met in: a closed surface meets every edge once each way. A slot is one 64-bit
+// word, the lower number in its top 31 bits, the higher one below it, and the two directions in
+// its lowest two bits, so that the table takes half the memory of a key and a flag apart.
 class EdgeDirections {
   public:
     explicit EdgeDirections(std::size_t expected) : slots(tableSizeFor(expected)) {}
@@ -86,50 +88,52 @@ class EdgeDirections {
     // False when the edge has been met in this direction before.
     bool meet(std::uint32_t from, std::uint32_t to) {
         const bool upwards = from < to;
-        const std::uint64_t key =
-            upwards ? (std::uint64_t{from} << 32 | to) : (std::uint64_t{to} << 32 | from);
-        const std::uint8_t direction = upwards ? 1 : 2;
-        std::size_t at = place(key);
-        if (slots[at].directions == 0) {
-            slots[at] = {key, direction};
+        const std::uint64_t key = upwards ? (std::uint64_t{from} << 33 | std::uint64_t{to} << 2)
+                                          : (std::uint64_t{to} << 33 | std::uint64_t{from} << 2);
+        const std::uint64_t direction = upwards ? 1 : 2;
+        const std::size_t at = place(key);
+        if (slots[at] == 0) {
+            slots[at] = key | direction;
             if (2 * ++count > slots.size()) grow();
             return true;
         }
-        if (slots[at].directions & direction) return false;
-        slots[at].directions |= direction;
+        if (slots[at] & direction) return false;
+        slots[at] |= direction;
         return true;
     }
     bool everyEdgeMetBothWays() const {
-        for (const Slot& slot : slots)
-            if (slot.directions != 0 && slot.directions != 3) return false;
+        for (std::uint64_t slot : slots)
+            if (slot != 0 && (slot & 3) != 3) return false;
         return true;
     }
 
   private:
-    struct Slot {
-        std::uint64_t key = 0;
-        std::uint8_t directions = 0;  // 1: from the lower number, 2: from the higher; 0: empty
-    };
+    static constexpr std::uint64_t keyBits = ~std::uint64_t{3};
 
     std::size_t place(std::uint64_t key) const {
         const std::size_t mask = slots.size() - 1;
         for (std::size_t at = mixed(key) & mask;; at = (at + 1) & mask)
-            if (slots[at].directions == 0 || slots[at].key == key) return at;
+            if (slots[at] == 0 || (slots[at] & keyBits) == key) return at;
     }
     void grow() {
-        std::vector<Slot> old(slots.size() * 2);
+        std::vector<std::uint64_t> old(slots.size() * 2);
         old.swap(slots);
-        for (const Slot& slot : old)
-            if (slot.directions != 0) slots[place(slot.key)] = slot;
+        for (std::uint64_t slot : old)
+            if (slot != 0) slots[place(slot & keyBits)] = slot;
     }
 
-    std::vector<Slot> slots;
+    std::vector<std::uint64_t> slots;  // 0: empty
     std::size_t count = 0;
 };
+
+// Corner numbers must fit in 31 bits; a mesh of more triangles than this is far beyond any
+// model's memory budget, and is taken for open, which culls nothing.
+constexpr std::size_t mostTriangles = std::size_t{1} << 29;
 
 }  // namespace
 
 bool isClosedSurface(const std::vector<Triangle>& triangles) {
+    if (triangles.size() > mostTriangles) return false;
     // A position that is not a finite number joins no other.
     for (const Triangle& t : triangles)
         for (const Vector3& p : t)
