@@ -53,11 +53,15 @@ void forEachPoint(Model3ds& model, Visit visit) {
         for (Vector3& vertex : object.vertices) visit(vertex);
 }
 
+// A user's DXF lines are fitted with its faces.
 template <typename Visit>
 void forEachPoint(DxfModel& model, Visit visit) {
-    for (DxfLayer& layer : model.layers)
+    for (DxfLayer& layer : model.layers) {
         for (DxfFace& face : layer.faces)
             for (Vector3& corner : face.corners) visit(corner);
+        for (DxfLine& line : layer.lines)
+            for (Vector3& end : line.ends) visit(end);
+    }
 }
 
 template <typename Visit>
