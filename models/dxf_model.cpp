@@ -943,6 +943,7 @@ void DxfModel::finish() {
     for (const Insert& insert : inserts) {
         placeBlock(insert, Placement{}, 0);
         if (loadFailed) return;
+        if (placementsCut) break;
     }
     if (placementsCut)
         std::fprintf(stderr,
