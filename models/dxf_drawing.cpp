@@ -121,20 +121,21 @@ struct CutTriangle {
 
 void appendTriangle(DxfLayer& layer, const DxfFace& face, const Outline& outline,
                     const CutTriangle& t) {
-    const Vector3& a = face.corners[outline.corners[t.at[0]]];
-    const Vector3& b = face.corners[outline.corners[t.at[1]]];
-    const Vector3& c = face.corners[outline.corners[t.at[2]]];
+    const int i = outline.corners[t.at[0]], j = outline.corners[t.at[1]],
+              k = outline.corners[t.at[2]];
+    const Vector3 &a = face.corners[i], &b = face.corners[j], &c = face.corners[k];
     const Vector3 area = cross(b - a, c - a);
     if (area.x == 0.0f && area.y == 0.0f && area.z == 0.0f) return;  // draws nothing
-    for (int i = 0; i < 3; ++i) {
-        const int corner = outline.corners[t.at[i]];
-        layer.drawIndices.push_back(static_cast<GLuint>(layer.drawPositions.size()));
-        layer.drawPositions.push_back(face.corners[corner]);
-        layer.drawNormals.push_back(face.normal);
-        layer.drawTexCoords.push_back({texCorners[corner][0], texCorners[corner][1]});
-        layer.drawColours.push_back(face.colour);
-        layer.drawEdgeFlags.push_back(t.shown[i] ? GL_TRUE : GL_FALSE);
-    }
+    auto tex = [](int corner) { return Vector2{texCorners[corner][0], texCorners[corner][1]}; };
+    auto flag = [](bool shown) { return static_cast<GLboolean>(shown ? GL_TRUE : GL_FALSE); };
+    const GLuint first = static_cast<GLuint>(layer.drawPositions.size());
+    layer.drawIndices.insert(layer.drawIndices.end(), {first, first + 1, first + 2});
+    layer.drawPositions.insert(layer.drawPositions.end(), {a, b, c});
+    layer.drawNormals.insert(layer.drawNormals.end(), 3, face.normal);
+    layer.drawTexCoords.insert(layer.drawTexCoords.end(), {tex(i), tex(j), tex(k)});
+    layer.drawColours.insert(layer.drawColours.end(), 3, face.colour);
+    layer.drawEdgeFlags.insert(layer.drawEdgeFlags.end(),
+                               {flag(t.shown[0]), flag(t.shown[1]), flag(t.shown[2])});
 }
 
 // A three-cornered outline is one triangle; a four-cornered one two, on either side of the cut,
