@@ -157,8 +157,8 @@ void appendCutFace(DxfLayer& layer, const DxfFace& face) {
 // Draws the layer's arrays as its faces' strips drew them. The strips set the current normal
 // and texture coordinate to the last face's last corner; GL leaves both undefined after a
 // draw from enabled arrays, so they are set back to that. A user's faces carry edge flags,
-// which in the outline polygon mode leave out the edges along their cuts; the flag is set back
-// to GL's first, which shows every edge.
+// which in the outline polygon mode leave out the edges along their cuts; the current flag is
+// set back to its initial true, which shows every edge.
 void drawLayerArrays(const DxfLayer& layer) {
     const bool flagged = !layer.drawEdgeFlags.empty();
     glVertexPointer(3, GL_FLOAT, 0, layer.drawPositions.data());
