@@ -1,17 +1,22 @@
 // Loading generated DXF files of 25,000 to 200,000 faces: the time per face should stay the
 // same as the files grow. Where the assimp command is installed, its raw import of the same
-// files is timed beside ours.
+// files is timed beside ours. The big sphere of the frame benchmark is loaded as a user's
+// model as well: colours, cutting its faces and fitting it into the slot included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/big_sphere.h"
 #include "bench/load_timing.h"
+#include "core/file_kind.h"
 #include "core/load_failed.h"
 #include "models/dxf_model.h"
+#include "models/model_file.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/dxf_writer.h"
 #include "tools/writers/file_bytes.h"
@@ -60,6 +65,20 @@ void loadDxf(benchmark::State& state) {
     countPerFace(state, faces);
 }
 
+void loadUserDxf(benchmark::State& state) {
+    TestPlatform platform;
+    platform.makeOffscreenContext(1, 1);
+    std::string text = bigSphereDxf();
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    for (auto _ : state) {
+        loadFailed = 0;
+        std::unique_ptr<ModelFile> model = loadModelFile(FileKind::dxf, bytes, "big-sphere.dxf");
+        benchmark::DoNotOptimize(model.get());
+    }
+    if (loadFailed || !platform.boxes.empty()) state.SkipWithError("the big sphere failed");
+    countPerFace(state, bigModelFaces);
+}
+
 void assimpInfo(benchmark::State& state) {
     int faces = static_cast<int>(state.range(0));
     timeAssimpImport(state, generatedFile(faces), faces);
@@ -74,6 +93,7 @@ BENCHMARK(loadDxf)
     ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(loadUserDxf)->Unit(benchmark::kMillisecond);
 BENCHMARK(assimpInfo)
     ->Arg(25000)
     ->Arg(50000)

@@ -3,8 +3,10 @@
 // The reader knows a narrow subset of DXF: it looks only for the words "SECTION", "3DFACE",
 // "POLYLINE" and "EOF", the layer line (code 8) and the corner values (codes 10 to 33) of each
 // 3DFACE, the vertices and face records of polyface meshes, and passes over every other line
-// and every comment (code 999). A model the user brings has its colours (code 62) read as well,
-// and the words "LAYER" (a layer table entry, for its colour), "BLOCK", "ENDBLK" and "INSERT".
+// and every comment (code 999). A model the user brings has its colours (code 62) and its faces'
+// hidden edges (code 70) read as well, and the words "LAYER" (a layer table entry, for its
+// colour), "BLOCK", "ENDBLK", "INSERT", "LINE", "POINT" and "LWPOLYLINE"; what it reads is counted
+// against its memory budget, and faces whose corners are all one point are not kept.
 // Every failure shows its message, with the file's full path and the cause on standard error,
 // and sets loadFailed, which is also what the reader checks to know that it must stop.
 #include "models/dxf_model.h"
@@ -24,6 +26,7 @@
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "models/closed_mesh.h"
+#include "models/counted_arrays.h"
 #include "platform/bounded_file.h"
 #include "platform/platform.h"
 
@@ -106,19 +109,31 @@ double parseDouble(const char* text) {
     return std::strtod(text, nullptr);
 }
 
-Vector3 faceNormal(const std::array<Vector3, 4>& corners) {
-    Vector3 n = cross(corners[1] - corners[0], corners[2] - corners[1]);
+Vector3 unitOrZero(const Vector3& n) {
     float size = length(n);
     if (size == 0.0f) return Vector3{};
     return n / size;
 }
 
-void appendFace(DxfLayer& layer, const DxfFace& face) {
-    // The face array doubles when full, starting with room for one face.
-    if (layer.faces.size() == layer.faces.capacity())
-        layer.faces.reserve(std::max<size_t>(1, 2 * layer.faces.capacity()));
-    ++layer.faceCount;
-    layer.faces.push_back(face);
+Vector3 faceNormal(const std::array<Vector3, 4>& corners) {
+    return unitOrZero(cross(corners[1] - corners[0], corners[2] - corners[1]));
+}
+
+// The cross product of the diagonals is twice the face's area vector, whatever its shape: it
+// gives the plane a bent or concave quadrilateral best lies in, and a triangle's own (when its
+// fourth corner repeats its third, or its second its first).
+Vector3 planeNormal(const std::array<Vector3, 4>& corners) {
+    return unitOrZero(cross(corners[2] - corners[0], corners[3] - corners[1]));
+}
+
+bool samePoint(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// A face whose four corners are one point draws nothing, in fill or in outline.
+bool drawsNothing(const DxfFace& face) {
+    const auto& c = face.corners;
+    return samePoint(c[0], c[1]) && samePoint(c[1], c[2]) && samePoint(c[2], c[3]);
 }
 
 }  // namespace
@@ -231,11 +246,16 @@ bool DxfModel::skipComment() {
 
 // The file is taken in large blocks rather than a character at a time through the stream's
 // locking calls; lines are cut from the block in memory.
+// Whatever the file holds, the shell gets a chance to answer a close request after every few
+// megabytes read, a few tenths of a second at the slowest.
 bool DxfModel::refill() {
+    constexpr std::uint32_t bytesPerProgressReport = 4u << 20;
     if (!file) return false;
     if (buffer.empty()) buffer.resize(bufferSize);
     bufferEnd = std::fread(buffer.data(), 1, buffer.size(), file);
     bufferAt = 0;
+    bytesSinceProgress += static_cast<std::uint32_t>(bufferEnd);
+    if (bytesSinceProgress >= bytesPerProgressReport) reportProgress();
     return bufferEnd > 0;
 }
 
@@ -318,6 +338,10 @@ void DxfModel::scanEntities() {
             readBlock();
         else if (lineIs("INSERT"))
             readInsert();
+        else if (lineIs("LINE") || lineIs("POINT"))
+            readLineOrPoint();
+        else if (lineIs("LWPOLYLINE"))
+            readLightweightPolyline();
         else if (readLine())  // ENDBLK: the entities that follow belong to no block
             openBlock = nullptr;
         if (loadFailed) return;
@@ -325,11 +349,13 @@ void DxfModel::scanEntities() {
     finish();
 }
 
-// A user's model also has the entries of its layer table read, for their colours.
+// A user's model also has the entries of its layer table read, for their colours, its blocks and
+// inserts, and its lines.
 bool DxfModel::atEntityWord() const {
     return lineIs("3DFACE") || lineIs("POLYLINE") || lineIs("EOF") ||
            (ownColours &&
-            (lineIs("LAYER") || lineIs("BLOCK") || lineIs("ENDBLK") || lineIs("INSERT")));
+            (lineIs("LAYER") || lineIs("BLOCK") || lineIs("ENDBLK") || lineIs("INSERT") ||
+             lineIs("LINE") || lineIs("POINT") || lineIs("LWPOLYLINE")));
 }
 
 // Reads at least one line, and more until one holds a word that scanEntities acts on. A "999"
@@ -348,7 +374,9 @@ bool DxfModel::readUntilEntityWord() {
 // whatever order they come. The face ends when all twelve values are in (`line` then holds the
 // code line of the last one, and the rest of the entity is passed over by the scan) or at the
 // next entity (code 0, which `line` then holds). A value that is missing is 0, and a face that
-// has no fourth corner at all repeats its third, as three-sided faces are written.
+// has no fourth corner at all repeats its third, as three-sided faces are written. A user's
+// model reads its faces to the next entity, for the hidden edges (code 70) that exporters write
+// after the corners, and drops a face whose corners are all one point.
 void DxfModel::readFace() {
     constexpr unsigned everyValue = (1u << 12) - 1;
     constexpr unsigned fourthCorner = 7u << 9;
@@ -357,7 +385,7 @@ void DxfModel::readFace() {
     std::optional<std::string> layerName;  // inside a block, where the face is kept by name
     DxfFace face{};
     unsigned valuesRead = 0;  // bit 3 * corner + axis for each corner value read
-    while (valuesRead != everyValue) {
+    while (valuesRead != everyValue || ownColours) {
         if (!readLine()) return;
         int code = codeOf(line);
         if (code == entityCode) break;
@@ -371,6 +399,10 @@ void DxfModel::readFace() {
             if (!openBlock && !(layer = namedLayerSlot(line))) return noRoomForLayers();
         } else if (code == colourCode) {
             if (!readColourNumber(face.colourNumber)) return;
+        } else if (code == flagsCode && ownColours) {
+            constexpr long edgeBits = 15;  // 1, 2, 4, 8: edges 1 to 4 hidden
+            if (!readLine()) return;
+            face.hiddenEdges = static_cast<std::uint8_t>(std::strtol(line, nullptr, 10) & edgeBits);
         } else if (value >= 0) {
             if (!layerChosen) {
                 layerChosen = true;
@@ -387,11 +419,17 @@ void DxfModel::readFace() {
     // A 3DFACE with no corner value at all has nothing to draw and is not stored.
     if (valuesRead == 0) return;
     if ((valuesRead & fourthCorner) == 0) face.corners[3] = face.corners[2];
-    face.normal = faceNormal(face.corners);
-    if (openBlock)
-        openBlock->faces.push_back({layerName, face});
-    else
+    if (ownColours && drawsNothing(face)) return;
+    face.normal = normalOf(face.corners);
+    if (!openBlock)
         storeFace(*layer, face);
+    else if (!appendCounted(openBlock->faces, {layerName, face}))
+        stopForMemory();
+}
+
+// The normal a face is drawn with: a user's model's faces take their best-fit plane's.
+Vector3 DxfModel::normalOf(const std::array<Vector3, 4>& corners) const {
+    return ownColours ? planeNormal(corners) : faceNormal(corners);
 }
 
 // On entry `line` holds "POLYLINE". A polyface mesh (bit 64 of its code 70) is followed by its
@@ -399,12 +437,16 @@ void DxfModel::readFace() {
 // 74 number the face's corners from 1 among the coordinate vertices (a negative number only
 // hides the edge that starts there, which a filled face does not show), and by SEQEND. Its
 // faces go to the layer of the POLYLINE, in the order of the face records. Any other polyline
-// is passed over. `line` is left holding the type of the entity after the last one read.
+// is passed over, but in a user's model, where it is drawn as lines. `line` is left holding the
+// type of the entity after the last one read.
 void DxfModel::readPolyline() {
     constexpr int polyfaceMesh = 64;
+    constexpr int polygonMesh = 16;
+    constexpr int elevationCode = 30;
     std::string layerName;
     bool named = false;
     long flags = 0;
+    float elevation = 0.0f;  // a user's model: the height of a flat polyline's vertices
     Polyface mesh;
     for (;;) {
         if (!readLine()) return;
@@ -419,11 +461,18 @@ void DxfModel::readPolyline() {
             flags = std::strtol(line, nullptr, 10);
         } else if (code == colourCode) {
             if (!readColourNumber(mesh.colourNumber)) return;
+        } else if (code == elevationCode && ownColours) {
+            if (!readNumber(elevation)) return;
         } else if (!skipValue(code)) {
             return;
         }
     }
     if (!readLine()) return;
+    // A polygon mesh (a grid of vertices) is neither a path nor a polyface mesh; it is passed
+    // over.
+    if ((flags & polyfaceMesh) == 0 && (flags & polygonMesh) == 0 && ownColours)
+        return readPolylinePath(named ? std::optional<std::string>(layerName) : std::nullopt, flags,
+                                elevation, mesh.colourNumber);
     if ((flags & polyfaceMesh) == 0) return;
     DxfLayer* layer = nullptr;
     if (!openBlock) {
@@ -431,23 +480,28 @@ void DxfModel::readPolyline() {
         if (!layer) return noRoomForLayers();
     }
     while (lineIs("VERTEX"))
-        if (!readVertex(mesh) || !readLine()) return;
+        if (!readVertex(mesh, false) || !readLine()) return;
     for (std::size_t record = 0; record < mesh.faces.size(); ++record) {
         DxfFace face{};
         if (!polyfaceFace(mesh, record, face)) continue;
-        if (openBlock)
-            openBlock->faces.push_back(
-                {named ? std::optional<std::string>(layerName) : std::nullopt, face});
-        else
+        if (!openBlock)
             storeFace(*layer, face);
+        else if (!appendCounted(
+                     openBlock->faces,
+                     {named ? std::optional<std::string>(layerName) : std::nullopt, face}))
+            stopForMemory();
+        if (loadFailed) return;
     }
 }
 
 // One VERTEX of a polyface mesh, up to the code 0 of the entity after it: a coordinate vertex
-// (flag 64) or a face record (flag 128 without 64, or corner numbers without flag 64).
-bool DxfModel::readVertex(Polyface& mesh) {
+// (flag 64) or a face record (flag 128 without 64, or corner numbers without flag 64). Of a
+// `path`, a polyline drawn as lines, every vertex is a point of the path but a spline's frame
+// control point (flag 16), which is not on the curve.
+bool DxfModel::readVertex(Polyface& mesh, bool path) {
     constexpr long coordinateVertex = 64;
     constexpr long faceRecord = 128;
+    constexpr long splineFrame = 16;
     Vector3 position{};
     std::array<long, 4> corners = {};
     long flags = 0;
@@ -475,18 +529,23 @@ bool DxfModel::readVertex(Polyface& mesh) {
         }
     }
     bool numbered = corners != std::array<long, 4>{};
-    if ((flags & coordinateVertex) == 0 && ((flags & faceRecord) != 0 || numbered)) {
-        mesh.faces.push_back(corners);
-        mesh.faceColours.push_back(colourNumber);
-    } else
-        mesh.vertices.push_back(position);
-    return true;
+    bool kept = true;
+    if (path) {
+        if ((flags & splineFrame) == 0) kept = appendCounted(mesh.vertices, position);
+    } else if ((flags & coordinateVertex) == 0 && ((flags & faceRecord) != 0 || numbered)) {
+        kept = appendCounted(mesh.faces, corners) && appendCounted(mesh.faceColours, colourNumber);
+    } else {
+        kept = appendCounted(mesh.vertices, position);
+    }
+    if (!kept) stopForMemory();
+    return kept;
 }
 
 // A face record names three or four corners (the zero numbers are left out); three make a
-// triangle whose fourth corner repeats its third. A record with fewer corners, or with a
-// number beyond the vertices read, is no face and is dropped. A face record without a colour of
-// its own takes the mesh's.
+// triangle whose fourth corner repeats its third, and its third edge (back to the first corner)
+// as the fourth. A record with fewer corners, or with a number beyond the vertices read, is no
+// face and is dropped, and so is a user's face whose corners are all one point. A face record
+// without a colour of its own takes the mesh's.
 bool DxfModel::polyfaceFace(const Polyface& mesh, std::size_t record, DxfFace& face) {
     face.colourNumber =
         mesh.faceColours[record] == dxfColourByLayer ? mesh.colourNumber : mesh.faceColours[record];
@@ -496,12 +555,138 @@ bool DxfModel::polyfaceFace(const Polyface& mesh, std::size_t record, DxfFace& f
         unsigned long index = number < 0 ? 0ul - static_cast<unsigned long>(number)
                                          : static_cast<unsigned long>(number);
         if (index > mesh.vertices.size()) return false;
+        if (number < 0 && ownColours) face.hiddenEdges |= static_cast<std::uint8_t>(1u << count);
         face.corners[count++] = mesh.vertices[index - 1];
     }
     if (count < 3) return false;
-    if (count == 3) face.corners[3] = face.corners[2];
-    face.normal = faceNormal(face.corners);
+    if (count == 3) {
+        face.corners[3] = face.corners[2];
+        if (face.hiddenEdges & 4u) face.hiddenEdges |= 8u;
+    }
+    if (ownColours && drawsNothing(face)) return false;
+    face.normal = normalOf(face.corners);
     return true;
+}
+
+// ---- Lines (a user's model) ----
+
+// On entry `line` holds "LINE" or "POINT": the layer (8), the colour (62), the start or the
+// point (10, 20, 30) and a line's end (11, 21, 31) are taken, up to the code 0 of the next
+// entity, which `line` is left at. A point is kept as a line whose ends are one point, a dot.
+// The thickness (39) that extrudes a line into a face is passed over, and so is the extrusion
+// direction (210, 220, 230), taken as z as for inserts.
+void DxfModel::readLineOrPoint() {
+    const bool point = lineIs("POINT");
+    std::optional<std::string> layerName;
+    DxfLine kept{};
+    for (;;) {
+        if (!readLine()) return;
+        int code = codeOf(line);
+        if (code == entityCode) break;
+        int value = cornerValue(code);
+        if (code == layerCode && !layerName) {
+            if (!readLine()) return;
+            layerName = line;
+        } else if (code == colourCode) {
+            if (!readColourNumber(kept.colourNumber)) return;
+        } else if (value >= 0 && value < (point ? 3 : 6)) {
+            Vector3& end = kept.ends[value / 3];
+            if (!readNumber(value % 3 == 0 ? end.x : value % 3 == 1 ? end.y : end.z)) return;
+        } else if (!skipValue(code)) {
+            return;
+        }
+    }
+    if (point) kept.ends[1] = kept.ends[0];
+    keepLine(layerName, kept);
+}
+
+// On entry `line` holds "LWPOLYLINE": the layer (8), the colour (62), the flags (70, bit 1: the
+// path is closed), the height of every vertex (38) and the vertices, each begun by its x (10)
+// and given its y (20), up to the code 0 of the next entity. Arcs between vertices (a bulge,
+// 42) are drawn straight, and every width (40, 41, 43) as the one width lines have.
+void DxfModel::readLightweightPolyline() {
+    constexpr int elevationCode = 38;
+    constexpr long closedPath = 1;
+    std::optional<std::string> layerName;
+    int colourNumber = dxfColourByLayer;
+    long flags = 0;
+    float elevation = 0.0f;
+    std::vector<Vector3> points;
+    for (;;) {
+        if (!readLine()) return;
+        int code = codeOf(line);
+        if (code == entityCode) break;
+        int value = cornerValue(code);
+        if (code == layerCode && !layerName) {
+            if (!readLine()) return;
+            layerName = line;
+        } else if (code == colourCode) {
+            if (!readColourNumber(colourNumber)) return;
+        } else if (code == flagsCode) {
+            if (!readLine()) return;
+            flags = std::strtol(line, nullptr, 10);
+        } else if (code == elevationCode) {
+            if (!readNumber(elevation)) return;
+        } else if (value == 0) {
+            if (!appendCounted(points, Vector3{})) return stopForMemory();
+            if (!readNumber(points.back().x)) return;
+        } else if (value == 1 && !points.empty()) {
+            if (!readNumber(points.back().y)) return;
+        } else if (!skipValue(code)) {
+            return;
+        }
+    }
+    for (Vector3& p : points) p.z = elevation;
+    keepPath(layerName, points, (flags & closedPath) != 0, colourNumber);
+}
+
+// A POLYLINE that is no mesh, after its head: its VERTEX entities, each a point of the path,
+// and its SEQEND. A flat polyline (without bit 8 of its flags) stands at its head's height
+// (its code 30); a 3D one's vertices have their own. Bit 1 closes the path. `line` is left
+// holding the type of the entity after the last one read.
+void DxfModel::readPolylinePath(const std::optional<std::string>& layerName, long flags,
+                                float elevation, int colourNumber) {
+    constexpr long closedPath = 1;
+    constexpr long threeDimensional = 8;
+    Polyface path;
+    while (lineIs("VERTEX"))
+        if (!readVertex(path, true) || !readLine()) return;
+    if ((flags & threeDimensional) == 0)
+        for (Vector3& p : path.vertices) p.z = elevation;
+    keepPath(layerName, path.vertices, (flags & closedPath) != 0, colourNumber);
+}
+
+// A path's points as the segments between them, and from the last back to the first when it
+// is closed; a segment between two equal points is left out, and a path of one point is a dot.
+void DxfModel::keepPath(const std::optional<std::string>& layerName,
+                        const std::vector<Vector3>& points, bool closed, int colourNumber) {
+    if (points.size() == 1) keepLine(layerName, {{points[0], points[0]}, colourNumber});
+    std::size_t segments = points.size() < 2             ? 0
+                           : closed && points.size() > 2 ? points.size()
+                                                         : points.size() - 1;
+    for (std::size_t i = 0; i < segments && !loadFailed; ++i) {
+        const Vector3& from = points[i];
+        const Vector3& to = points[(i + 1) % points.size()];
+        if (!samePoint(from, to)) keepLine(layerName, {{from, to}, colourNumber});
+    }
+}
+
+// A line goes into the block being read, or to its layer (none: the layer without a name).
+void DxfModel::keepLine(const std::optional<std::string>& layerName, const DxfLine& kept) {
+    if (openBlock) {
+        if (!appendCounted(openBlock->lines, {layerName, kept})) stopForMemory();
+        return;
+    }
+    DxfLayer* layer = layerName ? namedLayerSlot(layerName->c_str()) : unnamedLayerSlot();
+    if (!layer) return noRoomForLayers();
+    storeLine(*layer, kept);
+}
+
+void DxfModel::storeLine(DxfLayer& layer, const DxfLine& kept) {
+    // Every few thousand lines the shell gets a chance to answer a close request.
+    constexpr std::uint32_t linesPerProgressReport = 4096;
+    if (!appendCounted(layer.lines, kept)) return stopForMemory();
+    if (++linesStored % linesPerProgressReport == 0) reportProgress();
 }
 
 // The value line of a code 62: AutoCAD's colour number. A layer that is switched off has its
@@ -554,6 +739,8 @@ void DxfModel::readBlock() {
             return;
         }
     }
+    if (blocks.find(name) == blocks.end() && !countModelMemory(sizeof(Block) + name.size()))
+        return stopForMemory();
     openBlock = &blocks[name];
     openBlock->base = base;
 }
@@ -588,7 +775,7 @@ void DxfModel::readInsert() {
             return;
         }
     }
-    (openBlock ? openBlock->inserts : inserts).push_back(insert);
+    if (!appendCounted(openBlock ? openBlock->inserts : inserts, insert)) stopForMemory();
 }
 
 // Where an insert puts a point of its block: p -> position + rotation(scale * (p - base)),
@@ -621,36 +808,54 @@ struct DxfModel::Placement {
     }
 };
 
-// A block's faces on layer 0 (or on none) take the insert's layer, and those "by block" its
-// colour, as CAD programs draw them. Blocks that insert themselves, directly or not, stop at
-// a depth no real drawing reaches, and so does a drawing that would place more faces than any
-// model this program shows.
+// A block's faces and lines on layer 0 (or on none) take the insert's layer, and those "by
+// block" its colour, as CAD programs draw them. Every insert followed counts, whether its block
+// is there or not: blocks that insert themselves or one another, directly or not, stop at a depth
+// no real drawing reaches, and a drawing stops after more inserts, or more placed faces and
+// lines, than any model this program shows. Every few thousand inserts the shell gets a chance
+// to answer a close request.
 void DxfModel::placeBlock(const Insert& insert, const Placement& outer, int depth) {
     constexpr int deepestInsert = 16;
-    constexpr std::uint32_t mostPlacedFaces = 1u << 20;
+    constexpr std::uint32_t mostPlacedElements = 1u << 20;
     constexpr std::uint32_t mostPlacements = 1u << 20;
-    auto found = blocks.find(insert.block);
-    if (found == blocks.end()) return;
-    if (depth > deepestInsert || ++blocksPlaced > mostPlacements) {
+    constexpr std::uint32_t placementsPerProgressReport = 4096;
+    if (++placementsMade % placementsPerProgressReport == 0) reportProgress();
+    if (depth > deepestInsert || placementsMade > mostPlacements) {
         placementsCut = true;
         return;
     }
+    auto found = blocks.find(insert.block);
+    if (found == blocks.end()) return;
     const Block& block = found->second;
     Placement placement = outer.then(insert, block.base);
+    auto full = [&] { return facesStored + linesStored >= mostPlacedElements; };
     for (const auto& [name, blockFace] : block.faces) {
-        if (facesStored >= mostPlacedFaces) {
+        if (full()) {
             placementsCut = true;
             return;
         }
         DxfFace face = blockFace;
         for (Vector3& corner : face.corners) corner = placement.apply(corner);
-        face.normal = faceNormal(face.corners);
+        if (ownColours && drawsNothing(face)) continue;  // a block scaled by 0
+        face.normal = normalOf(face.corners);
         if (face.colourNumber == dxfColourByBlock) face.colourNumber = insert.colourNumber;
-        std::string layerName = !name || *name == "0" ? insert.layer : *name;
-        DxfLayer* layer =
-            layerName.empty() ? unnamedLayerSlot() : namedLayerSlot(layerName.c_str());
+        DxfLayer* layer = placedLayer(name, insert);
         if (!layer) return noRoomForLayers();
         storeFace(*layer, face);
+        if (loadFailed) return;
+    }
+    for (const auto& [name, blockLine] : block.lines) {
+        if (full()) {
+            placementsCut = true;
+            return;
+        }
+        DxfLine placed = blockLine;
+        for (Vector3& end : placed.ends) end = placement.apply(end);
+        if (placed.colourNumber == dxfColourByBlock) placed.colourNumber = insert.colourNumber;
+        DxfLayer* layer = placedLayer(name, insert);
+        if (!layer) return noRoomForLayers();
+        storeLine(*layer, placed);
+        if (loadFailed) return;
     }
     for (Insert inner : block.inserts) {
         if (inner.layer.empty() || inner.layer == "0") inner.layer = insert.layer;
@@ -658,6 +863,13 @@ void DxfModel::placeBlock(const Insert& insert, const Placement& outer, int dept
         placeBlock(inner, placement, depth + 1);
         if (loadFailed || placementsCut) return;
     }
+}
+
+// The slot of a block's face or line on the layer `name` (none: the block's own) where `insert`
+// places it.
+DxfLayer* DxfModel::placedLayer(const std::optional<std::string>& name, const Insert& insert) {
+    const std::string& layerName = !name || *name == "0" ? insert.layer : *name;
+    return layerName.empty() ? unnamedLayerSlot() : namedLayerSlot(layerName.c_str());
 }
 
 // Passes over the value of a pair the reader does not use; a comment is passed over whole.
@@ -669,8 +881,21 @@ bool DxfModel::skipValue(int code) {
 void DxfModel::storeFace(DxfLayer& layer, const DxfFace& face) {
     // Every few thousand faces the shell gets a chance to answer a close request.
     constexpr std::uint32_t facesPerProgressReport = 4096;
-    appendFace(layer, face);
-    if (++facesStored % facesPerProgressReport == 0) reportLoadProgress();
+    if (!appendCounted(layer.faces, face)) return stopForMemory();
+    ++layer.faceCount;
+    if (++facesStored % facesPerProgressReport == 0) reportProgress();
+}
+
+void DxfModel::reportProgress() {
+    bytesSinceProgress = 0;
+    reportLoadProgress();
+}
+
+// The model's memory budget is spent: reading stops as it stops at a failure, with no message
+// of its own, since the caller refuses the model with one. Nothing more is read.
+void DxfModel::stopForMemory() {
+    closeFile();
+    loadFailed = 1;
 }
 
 // The slot of the layer named `text`, or a free slot made into that layer.
@@ -683,7 +908,7 @@ DxfLayer* DxfModel::namedLayerSlot(const char* text) {
     for (DxfLayer& layer : layers)
         if (layer.flag && std::strcmp(layer.name, name) == 0) return &layer;
     for (DxfLayer& layer : layers) {
-        if (layer.faceCount == 0) {
+        if (layer.faceCount == 0 && layer.lines.empty()) {
             std::memcpy(layer.name, name, sizeof name);
             layer.flag = 1;
             return &layer;
@@ -718,23 +943,25 @@ void DxfModel::finish() {
     for (const Insert& insert : inserts) {
         placeBlock(insert, Placement{}, 0);
         if (loadFailed) return;
+        if (placementsCut) break;
     }
     if (placementsCut)
         std::fprintf(stderr,
                      "lumevra: %s: its blocks insert one another too deeply or too often; only "
-                     "the first of their copies are drawn\n",
-                     fullPath.c_str());
-    if (facesStored == 0)
-        std::fprintf(stderr,
-                     "lumevra: %s: no 3DFACE and no polyface mesh face; the model is empty\n",
-                     fullPath.c_str());
-    if (ownColours) findFaceColours();
+                     "the first of their copies are drawn (%u inserts followed)\n",
+                     fullPath.c_str(), static_cast<unsigned>(placementsMade));
+    if (facesStored == 0 && linesStored == 0)
+        std::fprintf(stderr, "lumevra: %s: %s; the model is empty\n", fullPath.c_str(),
+                     ownColours ? "no 3DFACE, polyface mesh face, line or point"
+                                : "no 3DFACE and no polyface mesh face");
+    if (ownColours) findColours();
     for (DxfLayer& layer : layers) {
         if (!layer.flag) continue;
         std::replace(layer.name, layer.name + std::strlen(layer.name), '_', '.');
-        // A user's layer that names no image (such as "0") has no texture to look for.
+        // A user's layer that names no image (such as "0"), or that holds lines only, has no
+        // texture to look for: lines are drawn in their colours.
         bool loaded = !userTextures ? loadTexture(layer.name, &layer.texture) != 0
-                                    : hasImageExtension(layer.name) &&
+                                    : layer.faceCount > 0 && hasImageExtension(layer.name) &&
                                           userTextures->load(layer.name, &layer.texture) != 0;
         if (!loaded) layer.flag = 0;
     }
@@ -742,16 +969,17 @@ void DxfModel::finish() {
     surface = surfaceShapeOf(drawnTriangles(*this));
 }
 
-// Each face of a user's model: its own colour number, else its layer's from the layer table;
-// "by layer" with no layer colour, "by block" outside a block and colour 7 show the grey.
-void DxfModel::findFaceColours() {
+// Each face and line of a user's model: its own colour number, else its layer's from the layer
+// table; "by layer" with no layer colour, "by block" outside a block and colour 7 show the grey.
+void DxfModel::findColours() {
     for (DxfLayer& layer : layers) {
         auto entry = layerColours.find(layer.name);
         int layerColour = entry == layerColours.end() ? dxfColourByLayer : entry->second;
-        for (DxfFace& face : layer.faces) {
-            bool own =
-                face.colourNumber != dxfColourByLayer && face.colourNumber != dxfColourByBlock;
-            face.colour = dxfPaletteColour(own ? face.colourNumber : layerColour);
-        }
+        auto shown = [&](int number) {
+            bool own = number != dxfColourByLayer && number != dxfColourByBlock;
+            return dxfPaletteColour(own ? number : layerColour);
+        };
+        for (DxfFace& face : layer.faces) face.colour = shown(face.colourNumber);
+        for (DxfLine& line : layer.lines) line.colour = shown(line.colourNumber);
     }
 }

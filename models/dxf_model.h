@@ -1,5 +1,6 @@
 // A solid read from the 3DFACE entities and polyface meshes of a DXF text file, sorted into at most
 // 150 layers whose names name their texture files, and its drawing in the three drawing modes.
+// A model the user brings keeps its LINE, POINT and polyline entities as well, drawn as lines.
 #pragma once
 
 #include <GL/gl.h>
@@ -24,11 +25,24 @@ inline constexpr int dxfColourByBlock = 0;
 inline constexpr int dxfColourByLayer = 256;
 
 struct DxfFace {
-    std::array<Vector3, 4> corners;       // in file order: codes 10/20/30, 11/21/31, 12/.., 13/..
-    Vector3 normal;                       // unit normal from the first three corners, or (0, 0, 0)
+    std::array<Vector3, 4> corners;  // in file order: codes 10/20/30, 11/21/31, 12/.., 13/..
+    // The unit normal from the first three corners, or (0, 0, 0). A user's model: the normal of
+    // the face's best-fit plane, so that a concave face or one whose first corners lie on one
+    // line is lit from the side it faces.
+    Vector3 normal;
     int colourNumber = dxfColourByLayer;  // the entity's code 62
     ByteColour colour =
         neutralGrey;  // a user's model: the colour it is shown in, found after reading
+    // A user's model: bit k hides edge k + 1 (from corner k + 1 to the next) in wireframe, as a
+    // 3DFACE's code 70 and a polyface face record's negative corner numbers say.
+    std::uint8_t hiddenEdges = 0;
+};
+
+// A user's model: a LINE, one segment of a polyline, or a POINT (both ends the same).
+struct DxfLine {
+    std::array<Vector3, 2> ends;
+    int colourNumber = dxfColourByLayer;  // the entity's code 62
+    ByteColour colour = neutralGrey;      // the colour it is shown in, found after reading
 };
 
 // The RGB colour AutoCAD shows for a colour number of its palette (1 to 255); colour 7 and
@@ -39,7 +53,8 @@ inline constexpr int dxfLayerNameSize = 32;  // bytes, with the terminating zero
 
 struct DxfLayer {
     std::vector<DxfFace> faces;
-    std::uint32_t faceCount = 0;  // always faces.size(); 0 marks a free slot
+    std::uint32_t faceCount = 0;  // always faces.size(); 0, with no lines, marks a free slot
+    std::vector<DxfLine> lines;   // a user's model only
     // While reading: the name as read. After reading: with every "_" turned into ".", which
     // makes it the texture's file name.
     char name[dxfLayerNameSize] = {};
@@ -49,12 +64,20 @@ struct DxfLayer {
     std::uint8_t flag = 0;
     // The faces as drawing arrays, made once after reading: four corners a face in the order
     // the face's strip sends them (2, 1, 3, 4), each with the face's normal and its texture
-    // corner, and six indices a face for the strip's two triangles.
+    // corner, and six indices a face for the strip's two triangles. A user's model: three
+    // corners for each triangle its faces are cut into, numbered in order.
     std::vector<Vector3> drawPositions;
     std::vector<Vector3> drawNormals;
     std::vector<Vector2> drawTexCoords;
     std::vector<GLuint> drawIndices;
     std::vector<ByteColour> drawColours;  // a user's model: each corner's face colour
+    // A user's model: each corner's edge flag, set where the edge from it to the triangle's
+    // next corner is a shown edge of the face rather than a cut across it.
+    std::vector<GLboolean> drawEdgeFlags;
+    // A user's model: the lines as drawing arrays, two ends a segment, then one point a dot.
+    std::vector<Vector3> linePositions;
+    std::vector<ByteColour> lineColours;
+    std::size_t segmentEnds = 0;  // how many of linePositions are segments' ends
 };
 
 inline constexpr int dxfLayerSlots = 150;
@@ -98,7 +121,7 @@ class DxfModel {
     void read(const std::vector<std::uint8_t>& bytes);
     void reportUnopened(const std::string& reason);
     void readLayerEntry();
-    void findFaceColours();
+    void findColours();
     bool readColourNumber(int& number);
     // A user's model: BLOCKS, drawn only where an INSERT places them.
     struct Insert {
@@ -112,12 +135,14 @@ class DxfModel {
     struct Block {
         Vector3 base{};
         std::vector<std::pair<std::optional<std::string>, DxfFace>> faces;  // by layer name
+        std::vector<std::pair<std::optional<std::string>, DxfLine>> lines;  // by layer name
         std::vector<Insert> inserts;
     };
     struct Placement;
     void readBlock();
     void readInsert();
     void placeBlock(const Insert& insert, const Placement& outer, int depth);
+    DxfLayer* placedLayer(const std::optional<std::string>& name, const Insert& insert);
     bool readGroupCode();
     bool readLine();
     bool readNumber(float& value);
@@ -135,10 +160,22 @@ class DxfModel {
     bool readUntilEntityWord();
     void readFace();
     void readPolyline();
-    bool readVertex(Polyface& mesh);
+    bool readVertex(Polyface& mesh, bool path);
     bool polyfaceFace(const Polyface& mesh, std::size_t record, DxfFace& face);
+    Vector3 normalOf(const std::array<Vector3, 4>& corners) const;
     bool skipValue(int code);
     void storeFace(DxfLayer& layer, const DxfFace& face);
+    // A user's model: LINE, POINT, LWPOLYLINE and the polylines that are no mesh.
+    void readLineOrPoint();
+    void readLightweightPolyline();
+    void readPolylinePath(const std::optional<std::string>& layerName, long flags, float elevation,
+                          int colourNumber);
+    void keepPath(const std::optional<std::string>& layerName, const std::vector<Vector3>& points,
+                  bool closed, int colourNumber);
+    void keepLine(const std::optional<std::string>& layerName, const DxfLine& line);
+    void storeLine(DxfLayer& layer, const DxfLine& line);
+    void reportProgress();
+    void stopForMemory();
     DxfLayer* namedLayerSlot(const char* text);
     DxfLayer* unnamedLayerSlot();
     void noRoomForLayers();
@@ -150,11 +187,11 @@ class DxfModel {
     std::map<std::string, Block> blocks;         // a user's model: its blocks by name
     Block* openBlock = nullptr;                  // the block whose entities are being read
     std::vector<Insert> inserts;                 // a user's model: the ENTITIES' inserts
-    std::uint32_t blocksPlaced = 0;
-    bool placementsCut = false;                    // a bound on inserting blocks was reached
-    std::string fullPath;                          // for the lines on standard error
-    std::vector<std::uint8_t> fileBytes;           // a shipped file, only while it is read
-    std::FILE* file = nullptr;                     // a stream over the bytes being read
+    std::uint32_t placementsMade = 0;     // inserts followed, whether their block is there or not
+    bool placementsCut = false;           // a bound on inserting blocks was reached
+    std::string fullPath;                 // for the lines on standard error
+    std::vector<std::uint8_t> fileBytes;  // a shipped file, only while it is read
+    std::FILE* file = nullptr;            // a stream over the bytes being read
     static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
     std::vector<char> buffer;                      // only while the file is open
     size_t bufferAt = 0;                           // the next byte to read
@@ -164,4 +201,6 @@ class DxfModel {
     bool lineEnded = false;                        // the last read took its line's line feed
     std::uint32_t linesRead = 0;                   // line feeds taken so far
     std::uint32_t facesStored = 0;
+    std::uint32_t linesStored = 0;
+    std::uint32_t bytesSinceProgress = 0;  // taken from the file since the last progress report
 };

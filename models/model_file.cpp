@@ -49,7 +49,7 @@ bool ModelFile::empty() const {
     if (kind() == FileKind::dxf) {
         const DxfModel& m = *std::get<std::unique_ptr<DxfModel>>(model);
         return std::none_of(m.layers.begin(), m.layers.end(),
-                            [](const DxfLayer& l) { return l.faceCount > 0; });
+                            [](const DxfLayer& l) { return l.faceCount > 0 || !l.lines.empty(); });
     }
     return std::get<std::unique_ptr<ObjModel>>(model)->parts.empty();
 }

@@ -53,11 +53,15 @@ void forEachPoint(Model3ds& model, Visit visit) {
         for (Vector3& vertex : object.vertices) visit(vertex);
 }
 
+// A user's DXF lines are fitted with its faces.
 template <typename Visit>
 void forEachPoint(DxfModel& model, Visit visit) {
-    for (DxfLayer& layer : model.layers)
+    for (DxfLayer& layer : model.layers) {
         for (DxfFace& face : layer.faces)
             for (Vector3& corner : face.corners) visit(corner);
+        for (DxfLine& line : layer.lines)
+            for (Vector3& end : line.ends) visit(end);
+    }
 }
 
 template <typename Visit>
@@ -69,13 +73,29 @@ void forEachPoint(ObjModel& model, Visit visit) {
 // Moving and scaling uniformly changes no face's orientation, so the stored normals stay
 // right.
 template <typename Model>
+void moveIntoSlot(Model& model, const SlotFit& fit) {
+    forEachPoint(model, [&](Vector3& p) { p = (p - fit.centre) * fit.scale; });
+}
+
+// A DXF model's drawing arrays hold copies of its corners and ends: they are moved with them,
+// by the same arithmetic on the same values, which gives what making them again would give
+// without cutting every face once more.
+void moveIntoSlot(DxfModel& model, const SlotFit& fit) {
+    auto moved = [&](Vector3& p) { p = (p - fit.centre) * fit.scale; };
+    forEachPoint(model, moved);
+    for (DxfLayer& layer : model.layers) {
+        for (Vector3& p : layer.drawPositions) moved(p);
+        for (Vector3& p : layer.linePositions) moved(p);
+    }
+}
+
+template <typename Model>
 bool fitModel(Model& model) {
     SlotFitter fitter;
     forEachPoint(model, [&](const Vector3& p) { fitter.add(p); });
     if (fitter.fitsAlready()) return false;
     forEachPoint(model, [&](const Vector3& p) { fitter.measure(p); });
-    SlotFit fit = fitter.fit();
-    forEachPoint(model, [&](Vector3& p) { p = (p - fit.centre) * fit.scale; });
+    moveIntoSlot(model, fitter.fit());
     return true;
 }
 
@@ -84,8 +104,7 @@ void fillSlot(Model& model) {
     SlotFitter fitter;
     forEachPoint(model, [&](const Vector3& p) { fitter.add(p); });
     forEachPoint(model, [&](const Vector3& p) { fitter.measure(p); });
-    SlotFit fill = fitter.fill();
-    forEachPoint(model, [&](Vector3& p) { p = (p - fill.centre) * fill.scale; });
+    moveIntoSlot(model, fitter.fill());
 }
 
 void SlotFitter::add(const Vector3& p) {
@@ -133,11 +152,8 @@ bool fitIntoModelSlot(Model3ds& model) {
     return fitModel(model);
 }
 
-// The drawing arrays hold copies of the corners, so they are made again from the moved faces.
 bool fitIntoModelSlot(DxfModel& model) {
-    if (!fitModel(model)) return false;
-    model.buildDrawingArrays();
-    return true;
+    return fitModel(model);
 }
 
 bool fitIntoModelSlot(ObjModel& model) {
@@ -150,7 +166,6 @@ void fillModelSlot(Model3ds& model) {
 
 void fillModelSlot(DxfModel& model) {
     fillSlot(model);
-    model.buildDrawingArrays();
 }
 
 void fillModelSlot(ObjModel& model) {

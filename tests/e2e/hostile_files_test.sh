@@ -1,9 +1,10 @@
 #!/bin/bash
 # Files a careless or hostile user hands over: FIFOs, links to endless devices, a sparse file
-# of 2 GB, a symlink loop, an OBJ whose material library is /dev/zero, PNGs too wide to pad or
-# to take, a settings file that is a FIFO or endless. Each row runs the real program under an address-space limit, answers the
-# boxes that come up, and asserts the row's message and a running demo (its first frame, then
-# Esc and status 0) within seconds: no hang, no abort, no runaway memory.
+# of 2 GB, a symlink loop, an OBJ whose material library is /dev/zero, a DXF whose inserts
+# multiply, PNGs too wide to pad or to take, a settings file that is a FIFO or endless. Each row
+# runs the real program under an address-space limit, answers the boxes that come up, and
+# asserts the row's message and a running demo (its first frame, then Esc and status 0) within
+# seconds: no hang, no abort, no runaway memory.
 source "$(dirname "$0")/e2e_lib.sh"
 command -v prlimit >/dev/null || e2e_fail "missing tool: prlimit (util-linux)"
 e2e_start_xvfb
@@ -27,6 +28,16 @@ ln -s loop.obj "$files/loop.obj"
 base64 -d >"$files/thin.png" <<<'iVBORw0KGgoAAAANSUhEUgAAgAAAAAABCAAAAACiXcX0AAAANUlEQVR42u3BAQEAAACCoKY7vSPAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA6j/EDwbw3CxoAAAAASUVORK5CYII='
 base64 -d >"$files/wide.png" <<<'iVBORw0KGgoAAAANSUhEUgAA//8AAAABCAAAAAAuwLTVAAAAVUlEQVR42u3BAQEAAACCoKY7vSPAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAgDo0jwcBc46EBgAAAABJRU5ErkJggg=='
 printf '%s\n' 'mtllib /dev/zero' 'v 0 0 0' 'v 1 0 0' 'v 0 1 0' 'f 1 2 3' >"$files/library.obj"
+# A DXF of 320 KB whose entities insert a block 10,000 times that inserts a missing block
+# 10,000 times: a hundred million inserts unless they are bounded.
+inserts() { yes "$(printf '0\nINSERT\n2\n%s' "$1")" | head -n $((4 * $2)); }
+{
+    printf '0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nMANY\n'
+    inserts MISSING 10000
+    printf '0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n'
+    inserts MANY 10000
+    printf '0\nENDSEC\n0\nEOF\n'
+} >"$files/bomb.dxf"
 
 # What data/init.txt is for a row: the plain settings, a FIFO, or an endless device.
 settings_as() {
@@ -47,6 +58,7 @@ rows=(
     "plain|--model files/sparse.obj|sparse.obj: too large: 2147483648 bytes, more than the 268435456 bytes"
     "plain|--model files/loop.obj|loop.obj: a loop of symbolic links"
     "plain|--model files/library.obj|material library /dev/zero cannot be read: not a regular file"
+    "plain|--model files/bomb.dxf|bomb.dxf: its blocks insert one another too deeply or too often"
     "plain|--slide files/fifo.png|fifo.png: not a regular file"
     "plain|--slide files/zero.png|zero.png: not a regular file"
     "plain|--slide files/zero.jpg|zero.jpg: not a regular file"

@@ -1,7 +1,8 @@
 // libFuzzer target for the DXF reader: any bytes, written to a file and read as a shipped model
 // and as a model the user brings, must end with a message or a model whose layer table is sound
-// and whose layers' vertex numbers lie inside every drawing array, and that model must draw in
-// all three modes. Layers named t_bmp find a real texture, so the texture path is taken too.
+// and whose layers' vertex numbers lie inside every drawing array (lines' arrays included), and
+// that model must draw in all three modes. Layers named t_bmp find a real texture, so the texture
+// path is taken too.
 #include <unistd.h>
 
 #include <cstddef>
@@ -82,7 +83,13 @@ void checkModel(FuzzWorld& world, const DxfModel& model) {
                                         layer.drawTexCoords.size()});
             // Only a user's model sends a colour a corner.
             if (!layer.drawColours.empty()) requireVertexInside(index, {layer.drawColours.size()});
+            // and an edge flag.
+            if (!layer.drawEdgeFlags.empty())
+                requireVertexInside(index, {layer.drawEdgeFlags.size()});
         }
+        // A user's lines: every end drawn has its colour at both strengths.
+        require(layer.segmentEnds <= layer.linePositions.size() && layer.segmentEnds % 2 == 0);
+        require(layer.lineColours.size() == layer.linePositions.size());
     }
     if (!loadFailed)
         for (int mode : {drawUntextured, drawOwnTextures, drawCallerTexture}) model.draw(mode);
