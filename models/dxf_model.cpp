@@ -181,9 +181,12 @@ void DxfModel::read(const std::vector<std::uint8_t>& bytes) {
     scanEntities();
 }
 
+// Layers that name one file share its texture, which is deleted once.
 DxfModel::~DxfModel() {
-    for (DxfLayer& layer : layers)
-        if (layer.flag) glDeleteTextures(1, &layer.texture);
+    std::vector<GLuint> textures;
+    for (const DxfLayer& layer : layers)
+        if (layer.flag) textures.push_back(layer.texture);
+    deleteTexturesOnce(std::move(textures));
 }
 
 // ---- Reading lines ----
@@ -732,10 +735,12 @@ void DxfModel::finish() {
     for (DxfLayer& layer : layers) {
         if (!layer.flag) continue;
         std::replace(layer.name, layer.name + std::strlen(layer.name), '_', '.');
-        // A user's layer that names no image (such as "0") has no texture to look for.
+        // A user's layer that names no image (such as "0") has no texture to look for. A
+        // face's coordinates run 0..1 only, so its texture is held at its edge.
         bool loaded = !userTextures ? loadTexture(layer.name, &layer.texture) != 0
-                                    : hasImageExtension(layer.name) &&
-                                          userTextures->load(layer.name, &layer.texture) != 0;
+                                    : hasTextureExtension(layer.name) &&
+                                          userTextures->load(layer.name, &layer.texture,
+                                                             TextureWrap::edge) != 0;
         if (!loaded) layer.flag = 0;
     }
     buildDrawingArrays();
