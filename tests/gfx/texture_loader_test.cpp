@@ -561,7 +561,11 @@ INSTANTIATE_TEST_SUITE_P(
     Names, TextureName,
     testing::Values(NameLookup{"wood.jpg", "wood.jpg"},              // as written
                     NameLookup{"maps/stone.png", "maps/stone.png"},  // as written, in a folder
-                    NameLookup{"WOOD.JPG", "wood.jpg"},              // written on Windows
+                    NameLookup{"maps/Stone.png", "maps/stone.png"},  // every part, any case
+                    NameLookup{"MAPS\\STONE.PNG", "maps/stone.png"},
+                    NameLookup{".\\maps\\stone.png", "maps/stone.png"},
+                    NameLookup{"./Maps/stone.png", "maps/stone.png"},
+                    NameLookup{"WOOD.JPG", "wood.jpg"},  // written on Windows
                     NameLookup{"marble.bmp", "Marble.BMP"},
                     NameLookup{"C:\\maps\\wood.jpg", "wood.jpg"},  // a Windows path
                     NameLookup{"textures/wood.jpg", "wood.jpg"},
