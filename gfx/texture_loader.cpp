@@ -37,6 +37,8 @@ constexpr std::size_t extensionChars = 5;
 
 // The cause told for a file that is none of the three images, by its start or its name.
 constexpr const char* notAnImage = "not a BMP, JPEG or PNG image";
+// The same for a texture of a user's model, which may also be a TGA.
+constexpr const char* notATexture = "not a BMP, JPEG, PNG or TGA image";
 
 // The lower-cased text after the first dot among the name's first 257 characters, cut to 5
 // characters; empty without such a dot.
@@ -564,7 +566,7 @@ GLuint ModelTextureSearch::make(const std::string& path, GLint wrap, std::string
     // Once the budget is spent the model is refused; nothing more is decoded for it.
     if (modelMemoryExceeded()) return 0;
     FileKind kind = kindOfFile(path);
-    std::string reason = "not a BMP, JPEG, PNG or TGA image";
+    std::string reason = notATexture;
     std::unique_ptr<TextureImage> image;
     if (isTextureKind(kind)) image = decodeImageFile(path.c_str(), formatOf(kind).decode, &reason);
     if (!image) {
