@@ -1,12 +1,13 @@
 // The peak memory of loading a user's OBJ model whose materials all name one 4096 x 4096 PNG of
-// some 56 KB, with 60 and 1000 materials, beside what the same load took when each material
-// decoded and uploaded a copy of its own. That older load is what a model of as many different
-// files still takes, so it is measured as that: each material naming its own copy of the PNG.
-// The peak is the process's high-water mark of resident memory (VmHWM, reset through
-// /proc/self/clear_refs before each load) less what was resident before the load; Mesa keeps
-// its textures in the process's memory, so they count in it. A thousand copies would need
-// some 90 GB, more than a test machine has: that case is not run, and its figure is the
-// measured cost of one copy times a thousand.
+// some 75 KB, with 60 and 1000 materials, beside what the same load took when each material
+// decoded and uploaded a copy of its own. That older load is what a model naming as many
+// different files takes, so it is measured as that: each material naming its own copy of the
+// PNG. The loads run outside a model's memory budget (as the benchmark loads the file itself),
+// which would refuse the copies. The peak is the process's high-water mark of resident memory
+// (VmHWM, reset through /proc/self/clear_refs before each load) less what was resident before
+// the load; Mesa keeps its textures in the process's memory, so they count in it. A thousand
+// copies would need some 90 GB, more than a test machine has: that case is not run, and its
+// figure is the measured cost of one copy times a thousand.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -93,10 +94,23 @@ void oneFileForAll(benchmark::State& state) {
     loadAndMeasure(state, png.size());
 }
 
+// What the machine can still give, in MB.
+long availableMegabytes() {
+    std::ifstream info("/proc/meminfo");
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("MemAvailable:", 0) == 0) return std::stol(line.substr(13)) / 1024;
+    return 0;
+}
+
 // Every material names a copy of its own: a copy decoded and uploaded for each, as every
-// material did before.
+// material did before. Some 90 MB a copy: a machine without room for them all is spared.
 void aCopyEach(benchmark::State& state) {
     int materials = static_cast<int>(state.range(0));
+    constexpr long megabytesPerCopy = 90;
+    if (availableMegabytes() < 2 * megabytesPerCopy * materials) {
+        state.SkipWithError("not enough free memory for a copy a material");
+        return;
+    }
     TemporaryDirectory directory("lumevra-bench-textures-");
     std::vector<std::uint8_t> png = logoPng();
     for (int i = 0; i < materials; ++i) writeFileBytes("logo" + std::to_string(i) + ".png", png);
