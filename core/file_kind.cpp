@@ -78,7 +78,7 @@ FileKind kindByName(const std::string& name) {
         FileKind kind;
     } kinds[] = {{"3ds", FileKind::model3ds}, {"dxf", FileKind::dxf},  {"obj", FileKind::obj},
                  {"bmp", FileKind::bmp},      {"jpg", FileKind::jpeg}, {"jpeg", FileKind::jpeg},
-                 {"png", FileKind::png}};
+                 {"png", FileKind::png},      {"tga", FileKind::tga}};
     for (const auto& k : kinds)
         if (extension == k.extension) return k.kind;
     return FileKind::none;

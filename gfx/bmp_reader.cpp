@@ -233,7 +233,8 @@ bool decodeRow(const ByteView& bytes, const BmpHeader& header, const std::uint8_
 }
 
 Refusal decodeRows(const ByteView& bytes, const BmpHeader& header, TextureImage& image) {
-    for (std::int64_t y = 0; y < header.height; ++y) {
+    RowProgress progress(header.width);
+    for (std::int64_t y = 0; y < header.height; ++y, progress.row()) {
         std::int64_t storedRow = header.topDown ? header.height - 1 - y : y;
         const std::uint8_t* row = bytes.at(header.pixelsAt + storedRow * header.strideBytes);
         if (!decodeRow(bytes, header, row, &image.pixels[y * image.rowBytes]))
@@ -280,6 +281,7 @@ class RunLengthDecoder {
         if (code == 0) {
             x = 0;
             ++y;
+            progress.row();
         } else if (code == 1) {
             ended = true;
         } else if (code == 2) {
@@ -317,6 +319,7 @@ class RunLengthDecoder {
     const ByteView& bytes;
     const BmpHeader& header;
     TextureImage& image;
+    RowProgress progress{header.width};
     std::int64_t at;
     std::int64_t x = 0;
     std::int64_t y = 0;

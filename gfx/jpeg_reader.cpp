@@ -1,7 +1,15 @@
 // JPEG decoding with libjpeg's IJG interface: a memory source over the file's bytes, the
-// scan-line reader, and an error manager whose error exit jumps back to the decoder with the
-// library's message instead of ending the process. Rows come out top row first and are stored
-// bottom row first, OpenGL's order for texture rows.
+// scan-line reader, an error manager whose error exit jumps back to the decoder with the
+// library's message instead of ending the process, and a progress monitor. Rows come out top
+// row first and are stored bottom row first, OpenGL's order for texture rows.
+//
+// A progressive file may hold any number of scans, and each scan, however few bytes it takes
+// (an end-of-band run can stand for a whole image of zeros), costs a pass over the whole image:
+// a few hundred kilobytes of empty scans keep the decoder busy for many seconds. As
+// libjpeg-turbo's documentation advises for files from outside, the progress monitor, which
+// libjpeg calls as it reads each scan and each output row, refuses a file once its scans pass
+// a limit; and it reports load progress on every call, so the program keeps answering while a
+// large image decodes.
 #include "gfx/jpeg_reader.h"
 
 #include <algorithm>
@@ -11,9 +19,15 @@
 
 #include <jpeglib.h>
 
+#include "core/load_progress.h"
 #include "platform/platform.h"
 
 namespace {
+
+// No encoder's progression needs more than a few dozen scans (libjpeg's own for colour has
+// ten); libjpeg-turbo's TurboJPEG interface refuses files past 500 when asked to limit them,
+// and so does this decoder, always.
+constexpr int maxScans = 500;
 
 enum class Conversion { none, copyRgb, cmykToRgb };
 
@@ -33,6 +47,23 @@ void jumpBack(j_common_ptr decoder) {
 }
 
 void keepQuiet(j_common_ptr) {}
+
+// libjpeg's progress record with the errors to jump back through.
+struct ScanWatch {
+    jpeg_progress_mgr manager;
+    JumpingErrors* errors;
+};
+
+void watchScans(j_common_ptr common) {
+    auto* watch = reinterpret_cast<ScanWatch*>(common->progress);
+    auto* decoder = reinterpret_cast<j_decompress_ptr>(common);
+    if (decoder->input_scan_number > maxScans) {
+        std::snprintf(watch->errors->message, sizeof watch->errors->message,
+                      "more than %d progressive JPEG scans", maxScans);
+        std::longjmp(watch->errors->exit, 1);
+    }
+    reportLoadProgress();
+}
 
 // Grey, YCbCr and RGB files are asked for RGB, which libjpeg makes itself. libjpeg cannot
 // turn CMYK or YCCK into RGB, so those are asked for CMYK and converted here. Any other
@@ -120,6 +151,9 @@ std::unique_ptr<TextureImage> decodeJpeg(const std::uint8_t* data, std::size_t s
     errors.manager.error_exit = jumpBack;
     errors.manager.output_message = keepQuiet;
     jpeg_create_decompress(&decoder);
+    ScanWatch watch{{}, &errors};
+    watch.manager.progress_monitor = watchScans;
+    decoder.progress = &watch.manager;
     auto image = std::make_unique<TextureImage>();
     std::vector<std::uint8_t> decoded;
     const char* refusal = decodeInto(decoder, errors, data, size, *image, decoded);

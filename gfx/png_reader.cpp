@@ -34,16 +34,29 @@ void jumpBack(png_structp png, png_const_charp message) {
 // Warnings (a damaged ancillary chunk, say) leave a usable image; they are not printed.
 void keepQuiet(png_structp, png_const_charp) {}
 
-// Everything up to 8-bit RGB, with an alpha channel when the file has any transparency.
-void askForRgb(png_structp png, png_infop info) {
+// Everything up to 8-bit RGB, with an alpha channel when the file has any transparency. Gives
+// the number of passes the rows are read in: 7 for an interlaced file, else 1.
+int askForRgb(png_structp png, png_infop info) {
     png_byte colourType = png_get_color_type(png, info);
     png_set_scale_16(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (!(colourType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
+    int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    return passes;
+}
+
+// The rows one by one, pass after pass, as png_read_image reads them, with load progress
+// reported as they come.
+void readRows(png_structp png, int passes, std::vector<png_bytep>& rows, std::int64_t width) {
+    RowProgress progress(width);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_bytep row : rows) {
+            png_read_row(png, row, nullptr);
+            progress.row();
+        }
 }
 
 // Every libpng call that can fail runs in this one function, straight after the jump target,
@@ -59,7 +72,7 @@ const char* decodeInto(png_structp png, png_infop info, PngInput& input,
     std::int64_t width = png_get_image_width(png, info);
     std::int64_t height = png_get_image_height(png, info);
     if (width * height > maxImagePixels) return "image too large";
-    askForRgb(png, info);
+    int passes = askForRgb(png, info);
     channels = png_get_channels(png, info);
     std::size_t rowBytes = png_get_rowbytes(png, info);
     if ((channels != 3 && channels != 4) || rowBytes != static_cast<std::size_t>(width) * channels)
@@ -68,7 +81,7 @@ const char* decodeInto(png_structp png, png_infop info, PngInput& input,
     decoded.resize(rowBytes * height);
     rows.resize(height);
     for (std::int64_t y = 0; y < height; ++y) rows[y] = &decoded[y * rowBytes];
-    png_read_image(png, rows.data());
+    readRows(png, passes, rows, width);
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     return nullptr;

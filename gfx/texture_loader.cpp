@@ -10,14 +10,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "core/data_folder.h"
 #include "core/load_progress.h"
+#include "core/model_memory.h"
 #include "gfx/bmp_reader.h"
 #include "gfx/jpeg_reader.h"
 #include "gfx/png_reader.h"
+#include "gfx/tga_reader.h"
 #include "platform/bounded_file.h"
 #include "platform/platform.h"
 
@@ -34,6 +37,8 @@ constexpr std::size_t extensionChars = 5;
 
 // The cause told for a file that is none of the three images, by its start or its name.
 constexpr const char* notAnImage = "not a BMP, JPEG or PNG image";
+// The same for a texture of a user's model, which may also be a TGA.
+constexpr const char* notATexture = "not a BMP, JPEG, PNG or TGA image";
 
 // The lower-cased text after the first dot among the name's first 257 characters, cut to 5
 // characters; empty without such a dot.
@@ -124,13 +129,17 @@ FileKind kindOfFile(const std::string& path) {
 
 enum class Shape { asStored, square };
 
-void uploadMipmapped(TextureImage& image, GLuint* out, Shape shape) {
+// The wrap of the shipped textures and the slide, and of a model's texture held at its edge.
+GLint edgeWrap() {
+    return edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+}
+
+void uploadMipmapped(TextureImage& image, GLuint* out, Shape shape, GLint wrap = edgeWrap()) {
     if (shape == Shape::square) {
         shrinkForSquare(image);
         padToSquare(image);
     }
-    *out = newBoundTexture(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR,
-                           edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP);
+    *out = newBoundTexture(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, wrap);
     {
         TightRowAlignment tightRows;
         scaleToPowerOfTwo(image);
@@ -169,6 +178,8 @@ ImageFormat formatOf(FileKind kind) {
             return {readJpegImage, decodeJpeg};
         case FileKind::png:
             return {readPngImage, decodePng};
+        case FileKind::tga:
+            return {readTgaImage, decodeTga};
         default:
             return {};
     }
@@ -220,30 +231,117 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+enum class Entry { any, folder };
+
 // The first name in byte order, so that WOOD.JPG finds the same file on every run when the
-// folder holds both wood.jpg and Wood.jpg.
-std::string findIgnoringCase(const std::string& folder, const std::string& name) {
+// folder holds both wood.jpg and Wood.jpg. With Entry::folder only folders count.
+std::string findIgnoringCase(const std::string& folder, const std::string& name,
+                             Entry wanted = Entry::any) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
     std::string found;
     for (auto end = std::filesystem::directory_iterator(); !error && entries != end;
          entries.increment(error)) {
         std::string candidate = entries->path().filename().string();
-        if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
-            found = candidate;
+        if (!sameIgnoringCase(candidate, name) || (!found.empty() && candidate >= found)) continue;
+        std::error_code ignored;
+        if (wanted == Entry::folder && !entries->is_directory(ignored)) continue;
+        found = candidate;
     }
     return found;
 }
 
-// The name of the file in `folder` that a model's texture name means: as written, else its last
-// path component, else a file whose name matches that component in any case; empty when none.
+// The parts of a relative path as a file written on Windows or elsewhere gives it: split at '/'
+// and '\\', with empty and "." parts dropped (so "./maps/a.png", ".\\maps\\a.png" and
+// "maps//a.png" all give maps, a.png). ".." stays a part and goes up as it says.
+std::vector<std::string> pathParts(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : name) {
+        if (c != '/' && c != '\\') {
+            part += c;
+            continue;
+        }
+        if (!part.empty() && part != ".") parts.push_back(part);
+        part.clear();
+    }
+    if (!part.empty() && part != ".") parts.push_back(part);
+    return parts;
+}
+
+// The path in `folder` whose every part matches the name's part in any case: each part as
+// written where it is there, else the first of any case (a folder, for all parts but the last).
+// Empty when some part has no match.
+std::string findPathIgnoringCase(const std::string& folder, const std::string& name) {
+    std::vector<std::string> parts = pathParts(name);
+    if (parts.empty()) return {};
+    std::string path;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        bool last = i + 1 == parts.size();
+        std::string within = path.empty() ? folder : pathIn(folder, path);
+        std::string part = parts[i];
+        std::error_code ignored;
+        std::string written = pathIn(within, part);
+        bool there = last ? std::filesystem::exists(written, ignored)
+                          : std::filesystem::is_directory(written, ignored);
+        if (!there && part != "..")
+            part = findIgnoringCase(within, part, last ? Entry::any : Entry::folder);
+        if (!there && (part.empty() || part == "..")) return {};
+        path = path.empty() ? part : path + "/" + part;
+    }
+    return path;
+}
+
+// The name of the file in `folder` that a model's texture name means: as written; else the
+// relative path it gives, each part in any case; else its last path component, as written and
+// then in any case. Empty when none is there.
 std::string findTextureIn(const std::string& folder, const std::string& name) {
     if (name.empty()) return {};
     if (fileExists(folder, name)) return name;
+    std::string byParts = findPathIgnoringCase(folder, name);
+    if (!byParts.empty()) return byParts;
     std::string lastComponent = name.substr(name.find_last_of("/\\") + 1);
     if (lastComponent.empty()) return {};
     if (lastComponent != name && fileExists(folder, lastComponent)) return lastComponent;
     return findIgnoringCase(folder, lastComponent);
+}
+
+// The GL wrap for a model texture's wrap, on the GL of the current context.
+GLint glWrapOf(TextureWrap wrap) {
+    switch (wrap) {
+        case TextureWrap::repeat:
+            return GL_REPEAT;
+        case TextureWrap::mirroredRepeat: {
+            auto text = [](GLenum name) {
+                return reinterpret_cast<const char*>(glGetString(name));
+            };
+            return offersMirroredRepeat(text(GL_VERSION), text(GL_EXTENSIONS)) ? GL_MIRRORED_REPEAT
+                                                                               : GL_REPEAT;
+        }
+        case TextureWrap::edge:
+            return edgeWrap();
+    }
+    return GL_REPEAT;
+}
+
+// The bytes a model texture keeps in GL: every mipmap level of the size the upload brings the
+// image to, at 4 bytes a texel (RGB texels are kept in 4 bytes by Mesa's drivers, as by most).
+std::uint64_t textureBytes(const TextureImage& image) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    std::uint64_t width = std::min(nearestPowerOfTwo(image.width), std::max(largest, 1));
+    std::uint64_t height = std::min(nearestPowerOfTwo(image.height), std::max(largest, 1));
+    std::uint64_t bytes = 0;
+    for (;; width = std::max<std::uint64_t>(1, width / 2),
+            height = std::max<std::uint64_t>(1, height / 2)) {
+        bytes += width * height * 4;
+        if (width == 1 && height == 1) return bytes;
+    }
+}
+
+// The kinds a user's model may name as textures.
+bool isTextureKind(FileKind kind) {
+    return isImageKind(kind) || kind == FileKind::tga;
 }
 
 }  // namespace
@@ -350,6 +448,30 @@ bool hasImageExtension(const std::string& path) {
     return isImageKind(fileKindOf(nullptr, 0, path));
 }
 
+bool hasTextureExtension(const std::string& path) {
+    return isTextureKind(fileKindOf(nullptr, 0, path));
+}
+
+bool offersMirroredRepeat(const char* version, const char* extensions) {
+    int major = 0;
+    int minor = 0;
+    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+        (major > 1 || (major == 1 && minor >= 4)))
+        return true;
+    std::istringstream names(extensions ? extensions : "");
+    for (std::string name; names >> name;)
+        if (name == "GL_ARB_texture_mirrored_repeat" || name == "GL_IBM_texture_mirrored_repeat")
+            return true;
+    return false;
+}
+
+void deleteTexturesOnce(std::vector<GLuint> names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::erase(names, 0u);
+    if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+}
+
 // The user asked for this very file, so one that is no image is not passed over in silence.
 // It is the slide, so it gets the slide's shape.
 int loadUserSlideTexture(const char* path, FileKind kind, const FileBytes& file, GLuint* out) {
@@ -359,7 +481,8 @@ int loadUserSlideTexture(const char* path, FileKind kind, const FileBytes& file,
         showImageLoadFailure(path, file.reason);
         return 0;
     }
-    ImageFormat format = formatOf(kind);
+    // A slide is a BMP, JPEG or PNG image; a TGA is read only as a model's texture.
+    ImageFormat format = isImageKind(kind) ? formatOf(kind) : ImageFormat{};
     if (!format.decode) {
         showImageLoadFailure(path, notAnImage);
         return 0;
@@ -398,31 +521,62 @@ ModelTextureSearch::ModelTextureSearch(const std::string& modelPath) : model(mod
         modelFolder = modelPath.substr(0, slash);
 }
 
-int ModelTextureSearch::load(const char* name, GLuint* out) {
+int ModelTextureSearch::load(const char* name, GLuint* out, TextureWrap wrap) {
     if (!name || name[0] == '\0') return 0;
-    std::string path;
-    for (const std::string* folder : {&std::as_const(modelFolder), &dataFolder()}) {
-        std::string found = findTextureIn(*folder, name);
-        if (!found.empty()) {
-            path = pathIn(*folder, found);
-            break;
-        }
-    }
+    std::string path = find(name);
     if (path.empty()) {
         tell(name, "not found beside the model (in " + shownFolder(modelFolder) +
                        ") nor in the data folder (" + shownFolder(dataFolder()) + ")");
         return 0;
     }
-    FileKind kind = kindOfFile(path);
-    std::string reason = notAnImage;
-    std::unique_ptr<TextureImage> image;
-    if (isImageKind(kind)) image = decodeImageFile(path.c_str(), formatOf(kind).decode, &reason);
-    if (!image) {
-        tell(name, shownFolder(path) + ": " + reason);
+    std::error_code error;
+    std::string file = std::filesystem::weakly_canonical(path, error).string();
+    if (error) file = shownFolder(path);
+    GLint glWrap = glWrapOf(wrap);
+    auto [entry, first] = made.try_emplace({file, glWrap});
+    Made& texture = entry->second;
+    if (first) texture.name = make(path, glWrap, texture.failure);
+    if (texture.name == 0) {
+        // Each name that leads to a file that did not read is told, once.
+        if (!texture.failure.empty()) tell(name, texture.failure);
         return 0;
     }
-    uploadMipmapped(*image, out, Shape::asStored);
+    *out = texture.name;
     return 1;
+}
+
+void ModelTextureSearch::tellUnused(const std::string& name, const std::string& why) {
+    tell(name, why);
+}
+
+// Where the name leads, beside the model and then in the data folder; asked once a name.
+std::string ModelTextureSearch::find(const std::string& name) {
+    auto [entry, first] = found.try_emplace(name);
+    if (!first) return entry->second;
+    for (const std::string* folder : {&std::as_const(modelFolder), &dataFolder()}) {
+        std::string there = findTextureIn(*folder, name);
+        if (!there.empty()) return entry->second = pathIn(*folder, there);
+    }
+    return {};
+}
+
+// Decodes and uploads the file. 0 when it cannot be read, with the failure to tell, or when it
+// does not fit the model's budget, which the model's refusal tells.
+GLuint ModelTextureSearch::make(const std::string& path, GLint wrap, std::string& failure) {
+    // Once the budget is spent the model is refused; nothing more is decoded for it.
+    if (modelMemoryExceeded()) return 0;
+    FileKind kind = kindOfFile(path);
+    std::string reason = notATexture;
+    std::unique_ptr<TextureImage> image;
+    if (isTextureKind(kind)) image = decodeImageFile(path.c_str(), formatOf(kind).decode, &reason);
+    if (!image) {
+        failure = shownFolder(path) + ": " + reason;
+        return 0;
+    }
+    if (!countModelMemory(textureBytes(*image))) return 0;
+    GLuint texture = 0;
+    uploadMipmapped(*image, &texture, Shape::asStored, wrap);
+    return texture;
 }
 
 std::string ModelTextureSearch::shownFolder(const std::string& folder) {

@@ -2,7 +2,8 @@
 //   primary > version, mesh data (the editor chunk)
 //   mesh data > mesh version, material, named object
 //   named object > triangle mesh > vertex list, face list > face material, mapping list
-//   material > material name, diffuse colour > 24-bit colour, texture map > map file
+//   material > material name, diffuse colour > 24-bit colour, texture map > map file, map
+//   tiling, map u and v scale, map u and v offset
 #pragma once
 
 #include <cstdint>
@@ -25,3 +26,13 @@ inline constexpr std::uint16_t diffuseColourId = 0xA020;
 inline constexpr std::uint16_t colour24Id = 0x0011;
 inline constexpr std::uint16_t textureMapId = 0xA200;
 inline constexpr std::uint16_t mapFileId = 0xA300;
+inline constexpr std::uint16_t mapTilingId = 0xA351;   // u16 flags (mapMirror, mapNoTile)
+inline constexpr std::uint16_t mapUScaleId = 0xA354;   // float
+inline constexpr std::uint16_t mapVScaleId = 0xA356;   // float
+inline constexpr std::uint16_t mapUOffsetId = 0xA358;  // float
+inline constexpr std::uint16_t mapVOffsetId = 0xA35A;  // float
+
+// The map tiling flags this program honours; the others (decal, negative, summed-area
+// filtering, alpha source, tints) are left alone.
+inline constexpr std::uint16_t mapMirror = 0x0002;
+inline constexpr std::uint16_t mapNoTile = 0x0010;

@@ -196,9 +196,12 @@ void DxfModel::read(const std::vector<std::uint8_t>& bytes) {
     scanEntities();
 }
 
+// Layers that name one file share its texture, which is deleted once.
 DxfModel::~DxfModel() {
-    for (DxfLayer& layer : layers)
-        if (layer.flag) glDeleteTextures(1, &layer.texture);
+    std::vector<GLuint> textures;
+    for (const DxfLayer& layer : layers)
+        if (layer.flag) textures.push_back(layer.texture);
+    deleteTexturesOnce(std::move(textures));
 }
 
 // ---- Reading lines ----
@@ -959,10 +962,12 @@ void DxfModel::finish() {
         if (!layer.flag) continue;
         std::replace(layer.name, layer.name + std::strlen(layer.name), '_', '.');
         // A user's layer that names no image (such as "0"), or that holds lines only, has no
-        // texture to look for: lines are drawn in their colours.
+        // texture to look for: lines are drawn in their colours. A face's coordinates run 0..1
+        // only, so its texture is held at its edge.
         bool loaded = !userTextures ? loadTexture(layer.name, &layer.texture) != 0
-                                    : layer.faceCount > 0 && hasImageExtension(layer.name) &&
-                                          userTextures->load(layer.name, &layer.texture) != 0;
+                                    : layer.faceCount > 0 && hasTextureExtension(layer.name) &&
+                                          userTextures->load(layer.name, &layer.texture,
+                                                             TextureWrap::edge) != 0;
         if (!loaded) layer.flag = 0;
     }
     buildDrawingArrays();

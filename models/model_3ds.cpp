@@ -6,6 +6,7 @@
 
 #include "core/load_failed.h"
 #include "gfx/texture_loader.h"
+#include "models/chunks_3ds.h"
 #include "models/closed_mesh.h"
 #include "models/vertex_normals.h"
 
@@ -25,9 +26,11 @@ Model3ds::Model3ds(ByteSource3ds& source, const char* path, ModelTextureSearch& 
     finishConstruction(&userTextures);
 }
 
-// Frees every object's arrays, then both lists. The material textures are left to the GL
-// context, which deletes them when it ends.
+// Frees every object's arrays, then both lists. A shipped model's material textures are left
+// to the GL context, which deletes them when it ends; a user's model, which the user may
+// replace many times, deletes each of its textures once (materials naming one file share it).
 Model3ds::~Model3ds() {
+    if (ownColours) deleteTexturesOnce({textures.begin(), textures.end()});
     objects.clear();
     materials.clear();
 }
@@ -35,6 +38,7 @@ Model3ds::~Model3ds() {
 void Model3ds::finishConstruction(ModelTextureSearch* userTextures) {
     dropFacesOutsideVertices();
     fillMissingTexCoords();
+    if (userTextures) placeMaps();
     computeVertexNormals();
     surface = surfaceShapeOf(drawnTriangles(*this));
     loadMaterialTextures(userTextures);
@@ -74,6 +78,41 @@ void Model3ds::fillMissingTexCoords() {
     }
 }
 
+namespace {
+
+bool placesItsMap(const MapParameters& map) {
+    return map.scale.u != 1 || map.scale.v != 1 || map.offset.u != 0 || map.offset.v != 0;
+}
+
+// The map's scale and offset applied to one coordinate as model viewers read them (assimp's
+// reading, for one): the offset moves the texture, u against its sign and v with it, and the
+// scale tiles it about the middle of the map, (0.5, 0.5).
+Vector2 placed(const Vector2& at, const MapParameters& map) {
+    return {(at.u - map.offset.u - 0.5f) * map.scale.u + 0.5f,
+            (at.v + map.offset.v - 0.5f) * map.scale.v + 0.5f};
+}
+
+// How a map's tiling flags sample its texture: not tiled is held at its edge; mirrored is
+// repeated in mirror image.
+TextureWrap wrapOf(const MapParameters& map) {
+    if (map.tiling & mapNoTile) return TextureWrap::edge;
+    if (map.tiling & mapMirror) return TextureWrap::mirroredRepeat;
+    return TextureWrap::repeat;
+}
+
+}  // namespace
+
+// A user's model places each object's texture coordinates as its material's map says. Each
+// object takes one material, so its coordinates are moved once.
+void Model3ds::placeMaps() {
+    for (MeshObject& object : objects) {
+        if (object.materialIndex < 0 || object.materialIndex >= materialCount) continue;
+        const MapParameters& map = materials[object.materialIndex].map;
+        if (!placesItsMap(map)) continue;
+        for (Vector2& at : object.texCoords) at = placed(at, map);
+    }
+}
+
 // Each vertex normal is the normalised sum of the face vectors of the faces that use it: the
 // area-weighted mean of the faces around it.
 void Model3ds::computeVertexNormals() {
@@ -84,14 +123,23 @@ void Model3ds::computeVertexNormals() {
 // Materials beyond the 100 entries of the table get no texture (none is loaded for them) and
 // loadFailed stays as it is: the file is read, only those textures are missing; objects
 // using them draw white in place of the texture. A user's model takes its textures from its
-// own search, which tells what is missing; its objects then show their own colours.
+// own search, sampled as each map's tiling flags say, and tells what is missing, those beyond
+// the table included; its objects then show their own colours.
 void Model3ds::loadMaterialTextures(ModelTextureSearch* userTextures) {
-    int served = std::min(materialCount, maxTextures);
-    for (int i = 0; i < served; ++i) {
-        if (materials[i].textureFile[0] == '\0') continue;
+    for (int i = 0; i < materialCount; ++i) {
+        const MaterialInfo& material = materials[i];
+        if (material.textureFile[0] == '\0') continue;
+        if (i >= maxTextures) {
+            if (userTextures)
+                userTextures->tellUnused(
+                    material.textureFile,
+                    "not loaded: a 3DS model takes the textures of its first " +
+                        std::to_string(maxTextures) + " materials only");
+            continue;
+        }
         if (userTextures)
-            userTextures->load(materials[i].textureFile, &textures[i]);
-        else if (loadModelTexture(materials[i].textureFile, &textures[i]) == 0)
+            userTextures->load(material.textureFile, &textures[i], wrapOf(material.map));
+        else if (loadModelTexture(material.textureFile, &textures[i]) == 0)
             loadFailed = 1;
     }
 }

@@ -38,11 +38,20 @@ struct MeshObject {
     std::vector<MeshFace> faces;
 };
 
+// How the texture map lies on the faces: its tiling flags (mapMirror, mapNoTile of
+// chunks_3ds.h) and the scale and offset of its coordinates, as the map's own chunks give them.
+struct MapParameters {
+    std::uint16_t tiling = 0;
+    Vector2 scale = {1, 1};
+    Vector2 offset = {0, 0};
+};
+
 struct MaterialInfo {
     char name[name3dsSize] = {};
     char textureFile[name3dsSize] = {};              // empty when the material has no texture map
     std::array<std::uint8_t, 3> colour = {0, 0, 0};  // diffuse red, green, blue
     bool hasColour = false;                          // the file gives the diffuse colour
+    MapParameters map;                               // honoured in a user's model only
 };
 
 class Model3ds {
@@ -71,8 +80,9 @@ class Model3ds {
     // Drawn as a user's model: every object in its own colour and under the projected image.
     bool ownColours = false;
 
-    // Texture of material i in entry i; 0 when it has none or it did not load. The model does
-    // not delete them: they live until the GL context ends.
+    // Texture of material i in entry i; 0 when it has none or it did not load. Materials that
+    // name one file share its texture. A shipped model does not delete them: they live until
+    // the GL context ends. A user's model deletes each distinct one when it is destroyed.
     std::array<GLuint, maxTextures> textures = {};
     Reader3ds reader;  // used only while the model is constructed
     std::int32_t objectCount = 0;
@@ -86,6 +96,7 @@ class Model3ds {
     void finishConstruction(ModelTextureSearch* userTextures = nullptr);
     void dropFacesOutsideVertices();
     void fillMissingTexCoords();
+    void placeMaps();
     void loadMaterialTextures(ModelTextureSearch* userTextures);
     GLuint textureOf(const MeshObject& object) const;
     const MaterialInfo* colourOf(const MeshObject& object) const;

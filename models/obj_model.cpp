@@ -443,9 +443,11 @@ void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const 
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 
+// Parts whose materials name one file share its texture, which is deleted once.
 ObjModel::~ObjModel() {
-    for (const ObjPart& part : parts)
-        if (part.texture) glDeleteTextures(1, &part.texture);
+    std::vector<GLuint> textures;
+    for (const ObjPart& part : parts) textures.push_back(part.texture);
+    deleteTexturesOnce(std::move(textures));
 }
 
 bool ObjModel::everyFaceTextured() const {

@@ -175,24 +175,26 @@ void Reader3ds::readInnerChunk(ChunkInfo& parent, ReadPayload readPayload) {
 }
 
 void Reader3ds::readMainChunks(Model3ds& model, ChunkInfo& parent) {
-    readSubChunks(parent, [&](ChunkInfo& chunk) {
-        switch (chunk.id) {
-            case versionId:
-                readVersion(chunk);
-                break;
-            case meshDataId:
-                readMeshData(model, chunk);
-                break;
-            case namedObjectId:
-                readNamedObject(model, chunk);
-                break;
-            case materialId:
-                readMaterial(model, chunk);
-                break;
-            default:
-                skipRest(chunk);
-        }
-    });
+    readSubChunks(parent, [&](ChunkInfo& chunk) { readMainChunk(model, chunk); });
+}
+
+void Reader3ds::readMainChunk(Model3ds& model, ChunkInfo& chunk) {
+    switch (chunk.id) {
+        case versionId:
+            readVersion(chunk);
+            break;
+        case meshDataId:
+            readMeshData(model, chunk);
+            break;
+        case namedObjectId:
+            readNamedObject(model, chunk);
+            break;
+        case materialId:
+            readMaterial(model, chunk);
+            break;
+        default:
+            skipRest(chunk);
+    }
 }
 
 void Reader3ds::readObjectChunks(Model3ds& model, MeshObject& object, ChunkInfo& parent) {
@@ -236,6 +238,15 @@ void Reader3ds::readMaterialChunks(Model3ds& model, ChunkInfo& parent) {
             case mapFileId:
                 readPayloadString(material.textureFile, chunk);
                 break;
+            case mapTilingId:
+                readMapTiling(material.map, chunk);
+                break;
+            case mapUScaleId:
+            case mapVScaleId:
+            case mapUOffsetId:
+            case mapVOffsetId:
+                readMapPlacement(material.map, chunk);
+                break;
             default:
                 skipRest(chunk);
         }
@@ -253,9 +264,20 @@ void Reader3ds::readVersion(ChunkInfo& chunk) {
                     fileDetail(shownPath, "version " + std::to_string(u16At(version))));
 }
 
-// The first sub-chunk (the mesh version) is dropped unexamined, whatever its id.
+// The first sub-chunk, the mesh version, is dropped unexamined. Some writers (assimp's
+// exporter, which many converters use) leave it out, and their first sub-chunk is then the
+// first material or object: it is read as the chunks after it are, instead of being lost. It
+// is read from a copy of its record, since reading it may use innerChunk for a chunk of its own.
 void Reader3ds::readMeshData(Model3ds& model, ChunkInfo& chunk) {
-    readInnerChunk(chunk, [&] { skipRest(innerChunk); });
+    readInnerChunk(chunk, [&] {
+        if (innerChunk.id == meshVersionId) {
+            skipRest(innerChunk);
+            return;
+        }
+        ChunkInfo first = innerChunk;
+        readMainChunk(model, first);
+        innerChunk = first;
+    });
     readMainChunks(model, chunk);
 }
 
@@ -356,6 +378,36 @@ void Reader3ds::readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk, bool
         }
         skipRest(innerChunk);
     });
+}
+
+// The flags are a u16 whose bits apply to both axes.
+void Reader3ds::readMapTiling(MapParameters& map, ChunkInfo& chunk) {
+    std::uint8_t flags[2] = {};
+    if (readBytes(chunk, flags, sizeof flags) == sizeof flags) map.tiling = u16At(flags);
+    skipRest(chunk);
+}
+
+// One float of the map's placement. A scale of 0 (which writers leave for "none") or a value
+// that is not finite keeps the default, so that no coordinate becomes infinite or NaN.
+void Reader3ds::readMapPlacement(MapParameters& map, ChunkInfo& chunk) {
+    std::uint8_t bytes[4] = {};
+    bool whole = readBytes(chunk, bytes, sizeof bytes) == sizeof bytes;
+    skipRest(chunk);
+    float value = floatAt(bytes);
+    if (!whole || !std::isfinite(value)) return;
+    switch (chunk.id) {
+        case mapUScaleId:
+            if (value != 0) map.scale.u = value;
+            break;
+        case mapVScaleId:
+            if (value != 0) map.scale.v = value;
+            break;
+        case mapUOffsetId:
+            map.offset.u = value;
+            break;
+        default:
+            map.offset.v = value;
+    }
 }
 
 void Reader3ds::readChunkHeader(ChunkInfo& chunk) {

@@ -12,6 +12,7 @@
 class Model3ds;
 struct MeshObject;
 struct MaterialInfo;
+struct MapParameters;
 
 // The reader's view of one chunk. The reader keeps bytesRead <= length at all times: a length
 // that does not fit its parent is cut to it before anything of the chunk is read.
@@ -59,6 +60,7 @@ class Reader3ds {
     void readInnerChunk(ChunkInfo& parent, ReadPayload readPayload);
 
     void readMainChunks(Model3ds& model, ChunkInfo& parent);
+    void readMainChunk(Model3ds& model, ChunkInfo& chunk);
     void readObjectChunks(Model3ds& model, MeshObject& object, ChunkInfo& parent);
     void readMaterialChunks(Model3ds& model, ChunkInfo& parent);
 
@@ -71,6 +73,8 @@ class Reader3ds {
     void readMappingList(MeshObject& object, ChunkInfo& chunk);
     void readFaceMaterial(Model3ds& model, MeshObject& object, ChunkInfo& chunk);
     void readDiffuseColour(MaterialInfo& material, ChunkInfo& chunk, bool floatColours);
+    void readMapTiling(MapParameters& map, ChunkInfo& chunk);
+    void readMapPlacement(MapParameters& map, ChunkInfo& chunk);
 
     void readChunkHeader(ChunkInfo& chunk);
     void readNulString(char* buffer, ChunkInfo& chunk);

@@ -21,6 +21,7 @@ pc:gl libgl-dev
 pc:glu libglu1-mesa-dev
 pc:libjpeg libjpeg-dev
 pc:libpng libpng-dev
+pc:stb libstb-dev
 pc:tinyobjloader libtinyobjloader-dev
 "
 package_pieces="$build_pieces

@@ -20,7 +20,7 @@ package=${packages[0]}
 
 fields=$(dpkg-deb -f "$package" Package Depends Description)
 for wanted in '^Package: lumevra$' 'libsdl2-2.0-0' 'libgl1' 'libglu1' 'libjpeg' 'libpng16' \
-    'libtinyobjloader' '^Description: real-time demonstration of projective texture mapping$'; do
+    'libstb0' 'libtinyobjloader' '^Description: real-time demonstration of projective texture mapping$'; do
     grep -q -- "$wanted" <<<"$fields" || e2e_fail "the control fields lack $wanted: $fields"
 done
 

@@ -48,6 +48,8 @@ TEST(FileKindTest, StartsThatSayNothingLeaveItToTheNamesLastExtensionInAnyCase) 
         {"", "gone.3DS", FileKind::model3ds},
         {"garbage", "MODEL.OBJ", FileKind::obj},
         {"", "model.Dxf", FileKind::dxf},
+        // TGA has no signature: its name alone tells it.
+        {std::string("\0\0\x02\0\0\0", 6), "Logo.TGA", FileKind::tga},
         // Only the last component's last extension counts.
         {"", "my.models/gone", FileKind::none},
         {"", "archive.obj.gz", FileKind::none},
@@ -85,6 +87,9 @@ TEST(FileKindTest, TheKindsAreModelsOrImages) {
         EXPECT_TRUE(isImageKind(kind));
         EXPECT_FALSE(isModelKind(kind));
     }
+    // A TGA is read only as a model's texture, never as the slide.
+    EXPECT_FALSE(isImageKind(FileKind::tga));
+    EXPECT_FALSE(isModelKind(FileKind::tga));
     EXPECT_FALSE(isModelKind(FileKind::none));
     EXPECT_FALSE(isImageKind(FileKind::none));
 }

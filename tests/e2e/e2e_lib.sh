@@ -28,8 +28,11 @@
 #   e2e_wait_exit [SECONDS]           waits for the program to end; its exit status is then
 #                                     in e2e_status (call it directly, not in $(...))
 #   e2e_long_load_model FILE          writes an OBJ model (in the working directory) whose load
-#                                     lasts seconds: 200 materials, each with its own load of a
-#                                     2048 x 2048 texture written into data/
+#                                     lasts seconds: 32 materials, each naming a file of its own
+#                                     (a model loads each file once): hard links of one texture
+#                                     written into data/, of 2047 x 2047 pixels, which each upload
+#                                     first rescales to 2048 x 2048; some 700 MB of textures in
+#                                     all, within a model's memory budget
 #   e2e_fail MESSAGE                  ends the case as failed
 # Everything started is stopped when the case ends.
 set -u
@@ -261,12 +264,15 @@ e2e_wait_exit() {
 e2e_long_load_model() {
     local name=$1 i
     command -v convert >/dev/null || e2e_fail "missing tool: convert (imagemagick)"
-    convert -size 2048x2048 gradient:red-blue -type TrueColor "BMP3:$e2e_work/data/long_load.bmp" ||
+    convert -size 2047x2047 gradient:red-blue -type TrueColor "BMP3:$e2e_work/data/long_load.bmp" ||
         e2e_fail "could not write the long load's texture"
-    for i in $(seq 200); do printf 'newmtl m%d\nmap_Kd long_load.bmp\n' "$i"; done \
-        >"$e2e_work/long_load.mtl"
+    for i in $(seq 32); do
+        ln -f "$e2e_work/data/long_load.bmp" "$e2e_work/data/long_load_$i.bmp" ||
+            e2e_fail "could not link the long load's texture"
+        printf 'newmtl m%d\nmap_Kd long_load_%d.bmp\n' "$i" "$i"
+    done >"$e2e_work/long_load.mtl"
     {
         printf '%s\n' 'mtllib long_load.mtl' 'v 0 0 0' 'v 1 0 0' 'v 0 1 0' 'vt 0 0' 'vt 1 0' 'vt 0 1'
-        for i in $(seq 200); do printf 'usemtl m%d\nf 1/1 2/2 3/3\n' "$i"; done
+        for i in $(seq 32); do printf 'usemtl m%d\nf 1/1 2/2 3/3\n' "$i"; done
     } >"$e2e_work/$name"
 }

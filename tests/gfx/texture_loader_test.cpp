@@ -10,6 +10,7 @@
 #include "core/data_folder.h"
 #include "tests/gfx/image_fixtures.h"
 #include "tests/gfx/png_fixtures.h"
+#include "tests/gfx/tga_fixtures.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"
@@ -561,7 +562,11 @@ INSTANTIATE_TEST_SUITE_P(
     Names, TextureName,
     testing::Values(NameLookup{"wood.jpg", "wood.jpg"},              // as written
                     NameLookup{"maps/stone.png", "maps/stone.png"},  // as written, in a folder
-                    NameLookup{"WOOD.JPG", "wood.jpg"},              // written on Windows
+                    NameLookup{"maps/Stone.png", "maps/stone.png"},  // every part, any case
+                    NameLookup{"MAPS\\STONE.PNG", "maps/stone.png"},
+                    NameLookup{".\\maps\\stone.png", "maps/stone.png"},
+                    NameLookup{"./Maps/stone.png", "maps/stone.png"},
+                    NameLookup{"WOOD.JPG", "wood.jpg"},  // written on Windows
                     NameLookup{"marble.bmp", "Marble.BMP"},
                     NameLookup{"C:\\maps\\wood.jpg", "wood.jpg"},  // a Windows path
                     NameLookup{"textures/wood.jpg", "wood.jpg"},
@@ -613,4 +618,19 @@ TEST_F(TextureLoader, UserPathsAreDispatchedByTheirFileNamesLastDot) {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, loadFailureText);
     EXPECT_EQ(platform.boxes[0].caption, "my.photos/notes");
+}
+
+// TGA is read only as a model's texture: given as the slide it is no image.
+TEST_F(TextureLoader, ATgaGivenAsTheSlideIsRefusedAsNoImage) {
+    TgaForm form;
+    writeFileBytes("slide.tga", encodeTga(1, 1, form, {{10, 20, 30, 255}}));
+    testing::internal::CaptureStderr();
+
+    EXPECT_EQ(loadUserSlideAt("slide.tga", &texture), 0);
+
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texture, untouched);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, loadFailureText);
+    EXPECT_NE(told.find("slide.tga: not a BMP, JPEG or PNG image"), std::string::npos) << told;
 }
