@@ -38,26 +38,33 @@ await_row() {
     row_shown_within "$1" "$2" 50 ||
         e2e_fail "after 50 captures the projector row is not $2 ($count white pixels)"
 }
-# Presses the key until the row is as wanted, three times at most: a key sent to a new window
-# before it has the keyboard's focus is lost on a busy machine. A press too many does no harm
-# here: N only adds a projector, and Ctrl+N never removes the last one.
-press_until_row() {
-    local id=$1 key=$2 wanted=$3 attempt
-    for attempt in 1 2 3; do
-        e2e_press "$id" "$key"
-        row_shown_within "$id" "$wanted" 20 && return 0
+# Waits until WINDOW has the keyboard's focus, bounded: a key sent to a new window before the
+# X server has given it the focus goes elsewhere and is lost.
+await_keyboard() {
+    local id=$1 step
+    for step in $(seq 100); do
+        xdotool windowfocus --sync "$id" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((id))" ] && return 0
+        sleep 0.1
     done
-    e2e_fail "after three presses of $key the projector row is not $wanted ($count white pixels)"
+    e2e_fail "the window $id did not get the keyboard's focus within 10 s"
+}
+# One press, once the window has the keyboard, and the row as wanted after it.
+press_for_row() {
+    local id=$1 key=$2 wanted=$3
+    await_keyboard "$id"
+    e2e_press "$id" "$key"
+    await_row "$id" "$wanted"
 }
 
 await_row "$window" absent
-press_until_row "$window" n present
+press_for_row "$window" n present
 
 e2e_press "$window" F1
 fullscreen=$(e2e_wait_ready) || exit 1
 [ "$fullscreen" != "$window" ] || e2e_fail "F1 gave no new window"
 await_row "$fullscreen" present
-press_until_row "$fullscreen" ctrl+n absent
+press_for_row "$fullscreen" ctrl+n absent
 
 kill -0 "$e2e_program_pid" 2>/dev/null || e2e_fail "the program ended"
 e2e_quit_with_escape "$fullscreen"
