@@ -133,27 +133,28 @@ void drawHelpBand() {
 void Scene::drawText(bool helpHeld) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     font->beginText();
+    // Every row and notice is outlined, so that it reads over the brightest slide.
     formatHudNumber(shownFrameRate, textBuffer, sizeof textBuffer);
-    font->print(0, 0, textBuffer, 0);
+    font->printOutlined(0, 0, textBuffer, 0);
     formatHudNumber(projector().glassDistance, textBuffer, sizeof textBuffer);
-    font->print(0, 1, textBuffer, 0);
+    font->printOutlined(0, 1, textBuffer, 0);
     // With two projectors or more the third row tells the active one and how many there are,
     // "2/3"; a passing message then takes the row below it, so that neither hides the other.
     int messageRow = 2;
     if (projectors.size() > 1) {
         std::snprintf(textBuffer, sizeof textBuffer, "%zu/%zu", activeProjector + 1,
                       projectors.size());
-        font->print(0, 2, textBuffer, 0);
+        font->printOutlined(0, 2, textBuffer, 0);
         messageRow = 3;
     }
     if (lasting.lightViewShown) printLightViewCaption(*font, viewportWidth, viewportHeight);
     // Unsigned subtraction stays right across the clock's wrap.
     const std::uint32_t now = platform().milliseconds();
     if (!screenshotFailure.empty() && screenshotFailureUntil - now <= noticeShownMs)
-        font->print(0, messageRow++, screenshotFailure.c_str(), 0);
+        font->printOutlined(0, messageRow++, screenshotFailure.c_str(), 0);
     if (projectorLimitShown && projectorLimitUntil - now <= noticeShownMs)
-        font->print(0, messageRow,
-                    settings.english ? "4 projectors at most" : "najviac 4 projektory", 0);
+        font->printOutlined(0, messageRow,
+                            settings.english ? "4 projectors at most" : "najviac 4 projektory", 0);
     if (helpHeld) drawHelp();
     font->endText();
 }
