@@ -1,11 +1,13 @@
 # The Debian package that `cpack -G DEB` (and `make package`) makes from the install rules:
 # installed under /usr, its Depends computed by dpkg-shlibdeps from the libraries the program
-# links, the program stripped of its debugging information.
+# links, the program stripped of its debugging information and of the compiler's notes.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumevra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumevra")
-set(CPACK_PACKAGE_CONTACT "Lumevra developers")
+# The maintainer, as the changelog's entries sign: a name and an address. The address is under
+# .example, a domain kept for examples, until the project has one of its own.
+set(CPACK_PACKAGE_CONTACT "Lumevra developers <developers@lumevra.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -33,11 +33,20 @@ GlyphCell glyphCell(int g) {
     return {cx, cx + cellSide, top - cellSide, top};
 }
 
+// Where text printed from a column and a row starts, in text-screen units.
+float columnLeft(int column) {
+    return penStep * static_cast<float>(column);
+}
+
+float rowBottom(int row) {
+    return topRowBottom - rowStep * static_cast<float>(row);
+}
+
 }  // namespace
 
 TextBox stringBox(int column, int row, std::size_t length, float scaleX, float scaleY) {
-    const float left = penStep * static_cast<float>(column);
-    const float bottom = topRowBottom - rowStep * static_cast<float>(row);
+    const float left = columnLeft(column);
+    const float bottom = rowBottom(row);
     if (length == 0) return {left, bottom, left, bottom};
     const float lastPen = left + penStep * scaleX * static_cast<float>(length - 1);
     return {left, bottom, lastPen + static_cast<float>(glyphSide) * scaleX,
@@ -115,12 +124,33 @@ void BitmapFont::beginText() {
 }
 
 void BitmapFont::print(int column, int row, const char* text, int set) {
-    drawString(column, row, text, set, 1.0f, 1.0f);
+    drawString(columnLeft(column), rowBottom(row), text, set, 1.0f, 1.0f);
 }
 
 void BitmapFont::printScaled(int column, int row, const char* text, int set, float scaleX,
                              float scaleY) {
-    drawString(column, row, text, set, scaleX, scaleY);
+    drawString(columnLeft(column), rowBottom(row), text, set, scaleX, scaleY);
+}
+
+// The outline is the glyphs themselves drawn eight times, one unit off in each direction,
+// with a blend that keeps of the background only what the ink leaves (background x (1 - ink),
+// in white so that the ink counts whole): under the strokes and a unit around them the
+// background goes dark, and the glyphs then drawn over it with the text blend show white on
+// that rim whatever lay beneath. An outline rather than a box behind the line, so that the
+// picture around the text stays as it was.
+void BitmapFont::printOutlined(int column, int row, const char* text, int set) {
+    constexpr float outline = 1.0f;  // text-screen units
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    const float left = columnLeft(column), bottom = rowBottom(row);
+    for (float dy : {-outline, 0.0f, outline})
+        for (float dx : {-outline, 0.0f, outline})
+            if (dx != 0.0f || dy != 0.0f) drawString(left + dx, bottom + dy, text, set, 1.0f, 1.0f);
+    glColor4fv(colour);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR);
+    drawString(left, bottom, text, set, 1.0f, 1.0f);
 }
 
 void BitmapFont::endText() {
@@ -169,7 +199,7 @@ class GlyphPlacement {
 // diagonal as GL splits a list's quad (corners 1, 2, 4 and 2, 3, 4), which keeps the spread of
 // the texture coordinates as it was. A string longer than the arrays is drawn in several
 // draws; every line this program prints fits one.
-void BitmapFont::drawString(int column, int row, const char* text, int set, float scaleX,
+void BitmapFont::drawString(float left, float bottom, const char* text, int set, float scaleX,
                             float scaleY) {
     glLoadIdentity();
     if (listBase == 0 || !text || *text == '\0') return;
@@ -184,9 +214,8 @@ void BitmapFont::drawString(int column, int row, const char* text, int set, floa
 
     // The corners go to GL in clip coordinates (see GlyphPlacement) under identity matrices;
     // the text screen's projection is put back afterwards.
-    GlyphPlacement place(textProjection, scaleX, scaleY,
-                         topRowBottom - rowStep * static_cast<float>(row));
-    float pen = penStep * static_cast<float>(column);
+    GlyphPlacement place(textProjection, scaleX, scaleY, bottom);
+    float pen = left;
     const float step = penStep * scaleX;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -37,6 +37,9 @@ class BitmapFont {
     void print(int column, int row, const char* text, int set);
     // As print, with glyphs and spacing scaled; the start position is not scaled.
     void printScaled(int column, int row, const char* text, int set, float scaleX, float scaleY);
+    // As print, over a dark outline one text-screen unit wide around every stroke, so that the
+    // text reads over white as well as over black. Leaves the text blend and the current colour.
+    void printOutlined(int column, int row, const char* text, int set);
     // Restores both matrices, turns the depth test on and blending off.
     void endText();
 
@@ -49,5 +52,8 @@ class BitmapFont {
 
     bool loadFontTexture(const char* path);
     void buildGlyphLists();
-    void drawString(int column, int row, const char* text, int set, float scaleX, float scaleY);
+    // Draws text with the pen starting at `left` and the glyphs' bottom at `bottom`, in
+    // text-screen units.
+    void drawString(float left, float bottom, const char* text, int set, float scaleX,
+                    float scaleY);
 };

@@ -119,5 +119,5 @@ void printLightViewCaption(BitmapFont& font, int viewportWidth, int viewportHeig
     while (column > 0 && stringBox(column, row, length, 1.0f, 1.0f).right > textScreenWidth) {
         --column;
     }
-    font.print(column, row, caption, 0);
+    font.printOutlined(column, row, caption, 0);
 }

@@ -28,8 +28,12 @@
 
 namespace {
 
-constexpr float edgeReach = 100.0f;       // world units: how far an edge runs if it meets no wall
-constexpr float edgeOutlineWidth = 3.0f;  // pixels
+constexpr float edgeReach = 100.0f;  // world units: how far an edge runs if it meets no wall
+// The edge's two lines, in pixels. Smoothed lines fade out over their last pixel on either
+// side, so the white one is wide enough to keep a fully covered middle, and the black one
+// leaves a pixel of outline on each side of it.
+constexpr float edgeOutlineWidth = 4.0f;
+constexpr float edgeWidth = 2.0f;
 
 void setEyePlanes(const EyePlanes& planes) {
     glTexGenfv(GL_S, GL_EYE_PLANE, planes.s.data());
@@ -458,17 +462,27 @@ void Scene::drawPanesAndSprites() const {
 
 // A thin white line over a wider black one reads against the dark wall and the bright image
 // alike. The lines keep the depth test, so the model hides them where it stands in the way.
-// The active projector's line is white, the others' grey.
+// The active projector's line is white, the others' grey. They are smoothed (GL 1.1's line
+// antialiasing: each pixel's coverage as its alpha, blended over what is there) rather than
+// drawn as thin quads, which would need the edge's direction on the screen worked out here.
 void Scene::drawFrustumEdges(const Projector& p, bool active) const {
     const float otherShade = 0.5f;
     const Vector3 light = {p.lightPosition[0], p.lightPosition[1], p.lightPosition[2]};
     std::array<Vector3, 4> ends{};
     if (!frustumEdgeEnds(p.projectorInverse, light, p.glassDistance, *walls, edgeReach, ends))
         return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT |
+                 GL_HINT_BIT);
+    // Neither line writes depth, so the white one is tested against the room and the model
+    // only, not against the black one beneath it, whose smoothed depth differs a little.
+    glDepthMask(GL_FALSE);
     glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawLines(light, ends, edgeOutlineWidth, 0.0f);
-    drawLines(light, ends, 1.0f, active ? 1.0f : otherShade);
-    glLineWidth(1.0f);
+    drawLines(light, ends, edgeWidth, active ? 1.0f : otherShade);
+    glPopAttrib();
     glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
 }

@@ -222,12 +222,10 @@ void Scene::runFrame() {
     if (lasting.lightViewShown) drawLightViewInset(lightView(), viewportWidth, viewportHeight);
     drawText(keys.helpHeld);
 
+    // A screenshot written takes back the notice of one that failed before it.
     if (keys.screenshot) {
-        std::string failure = saveScreenshot();
-        if (!failure.empty()) {
-            screenshotFailure = failure;
-            screenshotFailureUntil = platform().milliseconds() + noticeShownMs;
-        }
+        screenshotFailure = saveScreenshot();
+        screenshotFailureUntil = platform().milliseconds() + noticeShownMs;
     }
 }
 

@@ -103,8 +103,8 @@ class Scene : public SceneRecord {
     bool built = false;  // the construction went through to its end
     char textBuffer[30] = {};
     TextLayer helpLayer;  // the help's lines as a picture, taken while H is held
-    // The last screenshot that could not be written, "<file>: <cause>", and the millisecond
-    // clock's time until which the HUD shows it.
+    // Why the last screenshot could not be written, "<file>: <cause>" (empty when it was),
+    // and the millisecond clock's time until which the HUD shows it.
     std::string screenshotFailure;
     std::uint32_t screenshotFailureUntil = 0;
     // The millisecond clock's time until which the HUD says that four projectors are the most,

@@ -3,11 +3,13 @@
 # (package: dpkg-shlibdeps and file, which CPack's Debian packager runs) or for testing it
 # (test): the test set adds to the package set OSMesa, GoogleTest, Google Benchmark, FreeType
 # and its fonts, clang with libFuzzer, the X tools of the end-to-end tests and the checkers of
-# the installed desktop entry and manual page. Each piece is probed on the machine itself
-# (pkg-config, a command, a file), so the script does nothing when everything is there. With
-# apt-get the missing Debian/Ubuntu packages are installed (through sudo when not root);
-# without it nothing is installed and the missing pieces are listed by pkg-config name (or by
-# command or file) for the machine's own package manager.
+# the installed desktop entry and manual page and of the package. Each piece is probed on the
+# machine itself (pkg-config, a command, a file), so the script does nothing when everything is
+# there. With apt-get the missing Debian/Ubuntu packages are installed, by root or through sudo
+# (when it needs no password, or has a terminal to ask for it); where neither can, the script
+# names the packages and the command that installs them, and fails. Without apt-get nothing is
+# installed and the missing pieces are listed by pkg-config name (or by command or file) for
+# the machine's own package manager.
 set -e
 
 # One piece a line: how it is probed, and the package that has it on both Debian and Ubuntu.
@@ -43,6 +45,7 @@ cmd:xwininfo x11-utils
 cmd:assimp assimp-utils
 cmd:import imagemagick
 cmd:desktop-file-validate desktop-file-utils
+cmd:lintian lintian
 cmd:man man-db
 "
 
@@ -82,8 +85,26 @@ $pieces
 EOF
 }
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+sudo=""
 updated=""
+
+# Whether this user can install packages: as root, or through sudo when it asks no password or
+# has a terminal to ask for one on (sudo -v asks once, and sudo remembers it for the installs).
+can_install() {
+    [ "$(id -u)" -eq 0 ] && return 0
+    command -v sudo >/dev/null 2>&1 || return 1
+    sudo="sudo"
+    sudo -n true 2>/dev/null && return 0
+    [ -t 0 ] && sudo -v
+}
+
+# The one message for a user who cannot install: the packages and the command, for root.
+cannot_install() {
+    echo "Missing Debian packages: $*" >&2
+    echo "Installing them needs root or sudo, and neither is at hand; as root, run:" >&2
+    echo "    apt-get install $*" >&2
+    exit 1
+}
 
 # apt's progress, one line a package: each download as apt reports it, numbered against the
 # count apt announces, then one line when dpkg unpacks and sets them up (dpkg's own five lines
@@ -155,9 +176,25 @@ if ! command -v apt-get >/dev/null 2>&1; then
     exit 0
 fi
 
+wants_fuzzer=""
+[ "${1:-build}" = test ] && ! fuzzer_present && wants_fuzzer=yes
+[ -n "$missing_packages$wants_fuzzer" ] || exit 0
+if ! can_install; then
+    # The package lists as they are name the runtime; without clang, clang's own package
+    # brings it (or this message names it on the next run).
+    if [ -n "$wants_fuzzer" ] && command -v clang >/dev/null 2>&1; then
+        package=$(fuzzer_package)
+        [ -n "$package" ] || package=libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev
+        missing_packages="$missing_packages $package"
+    fi
+    # shellcheck disable=SC2086  # one package a word
+    cannot_install $missing_packages
+fi
+
 # shellcheck disable=SC2086  # one package a word
 [ -z "$missing_packages" ] || apt_install $missing_packages
-if [ "${1:-build}" = test ] && ! fuzzer_present; then
+# clang's own package may have brought the runtime.
+if [ -n "$wants_fuzzer" ] && ! fuzzer_present; then
     [ -n "$updated" ] || { $sudo apt-get update -qq; updated=yes; }
     package=$(fuzzer_package)
     [ -n "$package" ] || { echo "No package of the package lists has clang's libFuzzer" >&2; exit 1; }

@@ -3,8 +3,8 @@
 # `sudo env DEBIAN_FRONTEND=noninteractive apt-get …`, so the variable survives sudo's clean
 # environment, and shows apt's progress one line a package instead of dpkg's many or none; a
 # failing apt-get fails the script. Stand-ins for id, sudo (which drops the environment as the
-# real one does), apt-get and apt-cache record what they are given; the pkg-config files are
-# hidden, so every library counts as missing.
+# real one does, and needs no password), apt-get and apt-cache record what they are given; the
+# pkg-config files are hidden, so every library counts as missing.
 #   install_deps_with_apt_test.sh SOURCE_DIR
 set -u
 script=$1/scripts/install_deps.sh
@@ -29,9 +29,11 @@ cat >"$work/bin/id" <<'END'
 #!/bin/sh
 echo 1000
 END
+# A sudo that needs no password: -n (never ask) changes nothing for it.
 cat >"$work/bin/sudo" <<'END'
 #!/bin/sh
 echo "sudo $*" >>"$FAKE_LOG"
+[ "$1" = -n ] && shift
 exec /usr/bin/env -i PATH="$PATH" FAKE_LOG="$FAKE_LOG" FAKE_STATUS="$FAKE_STATUS" "$@"
 END
 cat >"$work/bin/apt-cache" <<'END'

@@ -180,6 +180,38 @@ TEST_F(BitmapFontTest, GlyphAddsToTheBackgroundItDoesNotCover) {
     EXPECT_NEAR(blended[2], 60 + 100 * (255 - 60) / 255.0, 2);
 }
 
+// Over white the outline shows: the glyph's square of glyph 33, (33, 222, 60), drawn one unit
+// off in every direction darkens the background by what the ink leaves, (1 - ink) a time, so
+// its green channel is nearly gone one unit outside the square and untouched two units out;
+// inside, the glyph keeps at least its own colour in the current colour (222 x 0.9). The
+// colour and the text blend stay as they were for what is printed next.
+TEST_F(BitmapFontTest, OutlinedPrintDarkensOneUnitAroundTheGlyphAndNoFurther) {
+    glViewport(0, 0, platform.clientWidth, platform.clientHeight);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(0.9f, 0.9f, 1.0f, 1.0f);
+    font->beginText();
+    font->printOutlined(2, 5, "A", 0);  // the square x 22 to 38, y 504 to 520
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    GLint source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    font->endText();
+    glFinish();
+
+    EXPECT_LT(at(21, 510)[1], 10);                    // one unit left of the square
+    EXPECT_LT(at(30, 520)[1], 10);                    // one unit above it
+    EXPECT_EQ(at(19, 510), (Colour{255, 255, 255}));  // two units out
+    EXPECT_EQ(at(30, 522), (Colour{255, 255, 255}));
+    EXPECT_GE(at(30, 510)[1], 199);  // inside
+    EXPECT_FLOAT_EQ(colour[0], 0.9f);
+    EXPECT_FLOAT_EQ(colour[2], 1.0f);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_COLOR);
+}
+
 TEST_F(BitmapFontTest, EndTextRestoresMatricesTurnsDepthTestOnAndBlendingOff) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

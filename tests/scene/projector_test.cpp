@@ -609,9 +609,11 @@ TEST_F(ProjectorTest, TheFloorShowsNoBlackRowsAlongTheLightsPlaneAtAnyTilt) {
                      viewer.position + Vector3{0.1f, -std::sin(down), -std::cos(down)});
             frame();
             Picture p = picture();
+            // The HUD's two rows in the top left corner have a black outline of their own.
             int black = 0;
             for (int y = 0; y < screenHeight; ++y)
-                for (int x = 0; x < screenWidth; ++x) black += p.brightness(x, y) == 0;
+                for (int x = 0; x < screenWidth; ++x)
+                    black += p.brightness(x, y) == 0 && (x >= 8 * 11 || y < 568);
             EXPECT_EQ(black, 0) << c.name << ", looking " << degrees << " degrees down";
         }
     }

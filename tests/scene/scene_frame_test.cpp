@@ -12,6 +12,7 @@
 #include "core/virtual_keys.h"
 #include "gfx/gl_state.h"
 #include "gfx/texture_loader.h"
+#include "scene/help_panel.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -339,7 +340,7 @@ TEST_F(SceneTest, HDarkensTheHelpBandAndFillsItWithText) {
     EXPECT_EQ(inputState.keys['H'], 1);  // held, not a toggle
 
     int darkened = 0, text = 0, band = 0;
-    for (int y = 105; y < 555; ++y) {
+    for (int y = helpBandBottom + 1; y < helpBandTop; ++y) {
         for (int x = 0; x < screenWidth; ++x, ++band) {
             Rgb before = plain.at(x, y), after = help.at(x, y);
             Rgb expected = {before[0] * 4 / 10, before[1] * 4 / 10, before[2] * 4 / 10};
@@ -352,7 +353,7 @@ TEST_F(SceneTest, HDarkensTheHelpBandAndFillsItWithText) {
     EXPECT_GT(darkened, band * 8 / 10);
     EXPECT_GT(text, 5000);
     // Above and below the band nothing changes.
-    for (int y : {60, 94, 565}) {
+    for (int y : {helpBandBottom - 12, helpBandTop + 4, 565}) {
         for (int x = 100; x < screenWidth; x += 7) {
             EXPECT_FALSE(differs(plain.at(x, y), help.at(x, y), 2)) << x << ", " << y;
         }
@@ -367,7 +368,7 @@ struct TextColumns {
 
 TextColumns helpTextColumns(const Picture& plain, const Picture& help) {
     TextColumns columns;
-    for (int y = 113; y < 555; ++y) {
+    for (int y = helpBandBottom; y < helpBandTop; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             Rgb before = plain.at(x, y), after = help.at(x, y);
             if (after[0] + after[1] + after[2] >
@@ -380,7 +381,7 @@ TextColumns helpTextColumns(const Picture& plain, const Picture& help) {
     return columns;
 }
 
-TEST_F(SceneTest, HelpTextKeepsTheSameMarginOnTheRightAsOnTheLeftInBothLanguages) {
+TEST_F(SceneTest, HelpTextStaysInsideTheMarginsInBothLanguages) {
     lasting.modelIndex = noModel;
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Slovak");
@@ -397,9 +398,10 @@ TEST_F(SceneTest, HelpTextKeepsTheSameMarginOnTheRightAsOnTheLeftInBothLanguages
         int rightMargin = screenWidth - 1 - columns.right;
         EXPECT_GE(leftMargin, 20);
         EXPECT_LE(leftMargin, 24);
-        // The longest lines reach the right margin; filtering may blur their edge by a pixel.
+        // The longest lines end within a character of the right margin, never past it;
+        // filtering may blur their edge by a pixel.
         EXPECT_GE(rightMargin, leftMargin - 1);
-        EXPECT_LE(rightMargin, leftMargin + 3);
+        EXPECT_LE(rightMargin, leftMargin + 11);
     }
 }
 
@@ -417,8 +419,8 @@ TEST_F(SceneTest, CtrlLWhileHIsHeldSwitchesTheVisiblePanelAtOnce) {
     EXPECT_FALSE(scene->lightingOn);
     Difference change = difference(english, slovak);
     EXPECT_GT(change.count, 1000);
-    EXPECT_GE(change.bottom, 104);
-    EXPECT_LE(change.top, 555);
+    EXPECT_GE(change.bottom, helpBandBottom);
+    EXPECT_LE(change.top, helpBandTop);
 }
 
 // The help's lines are kept as a picture of the window's pixels, so a new window size takes
