@@ -28,16 +28,15 @@
 
 namespace {
 
-using Pixel = std::array<std::uint8_t, 3>;
-constexpr Pixel marker = {255, 0, 255};
+constexpr Rgb marker = {255, 0, 255};
 
 // The bottom-left pixel of the current context, as GL sees it now.
-Pixel readPixel() {
-    Pixel pixel{};
+Rgb readPixel() {
+    std::array<GLubyte, 3> pixel{};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel.data());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return pixel;
+    return {pixel[0], pixel[1], pixel[2]};
 }
 
 // Fills the picture with the marker colour, so that a later frame shows by overwriting it.
@@ -66,7 +65,7 @@ class LoopPlatform : public TestPlatform {
     int count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
-    Pixel pixelAtTeardown{};
+    Rgb pixelAtTeardown{};
 };
 
 class MainLoopTest : public ::testing::Test {

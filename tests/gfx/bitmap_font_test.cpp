@@ -17,10 +17,9 @@
 namespace {
 
 constexpr int sheetSide = 256;  // 16 cells of 16 texels: one texel a text-screen unit
-using Colour = std::array<std::uint8_t, 3>;
-const Colour background{0, 0, 0};
+const Rgb background{0, 0, 0};
 
-Colour glyphColour(int glyph) {
+Rgb glyphColour(int glyph) {
     return {static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(255 - glyph), 60};
 }
 
@@ -30,7 +29,7 @@ std::vector<std::uint8_t> glyphSheet() {
     std::vector<std::uint8_t> rgb;
     for (int y = sheetSide - 1; y >= 0; --y)
         for (int x = 0; x < sheetSide; ++x) {
-            Colour c = glyphColour(y / 16 * 16 + x / 16);
+            Rgb c = glyphColour(y / 16 * 16 + x / 16);
             rgb.insert(rgb.end(), c.begin(), c.end());
         }
     return rgb;
@@ -58,7 +57,7 @@ class BitmapFontTest : public testing::Test {
         glFinish();
     }
 
-    Colour at(int x, int y) const { return platform.pixel(x, y); }
+    Rgb at(int x, int y) const { return platform.pixel(x, y); }
 
     TestPlatform platform;
     TemporaryWorkingDirectory directory;
@@ -174,7 +173,7 @@ TEST_F(BitmapFontTest, GlyphAddsToTheBackgroundItDoesNotCover) {
     font->endText();
     glFinish();
 
-    Colour blended = at(8, 592);
+    Rgb blended = at(8, 592);
     EXPECT_NEAR(blended[0], 33 + 100 * (255 - 33) / 255.0, 2);
     EXPECT_NEAR(blended[1], 222 + 100 * (255 - 222) / 255.0, 2);
     EXPECT_NEAR(blended[2], 60 + 100 * (255 - 60) / 255.0, 2);
@@ -201,10 +200,10 @@ TEST_F(BitmapFontTest, OutlinedPrintDarkensOneUnitAroundTheGlyphAndNoFurther) {
     font->endText();
     glFinish();
 
-    EXPECT_LT(at(21, 510)[1], 10);                    // one unit left of the square
-    EXPECT_LT(at(30, 520)[1], 10);                    // one unit above it
-    EXPECT_EQ(at(19, 510), (Colour{255, 255, 255}));  // two units out
-    EXPECT_EQ(at(30, 522), (Colour{255, 255, 255}));
+    EXPECT_LT(at(21, 510)[1], 10);                 // one unit left of the square
+    EXPECT_LT(at(30, 520)[1], 10);                 // one unit above it
+    EXPECT_EQ(at(19, 510), (Rgb{255, 255, 255}));  // two units out
+    EXPECT_EQ(at(30, 522), (Rgb{255, 255, 255}));
     EXPECT_GE(at(30, 510)[1], 199);  // inside
     EXPECT_FLOAT_EQ(colour[0], 0.9f);
     EXPECT_FLOAT_EQ(colour[2], 1.0f);

@@ -126,10 +126,10 @@ TEST_F(GlStateTest, Begin2dSpansTheConfiguredSizeNotTheClient) {
     EXPECT_EQ(polygonMode[0], GL_FILL);
     expectMatrixNear(currentMatrix(GL_PROJECTION_MATRIX),
                      {2.0f / 200, 0, 0, 0, 0, 2.0f / 100, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1});
-    EXPECT_EQ(p.pixel(5, 5), (std::array<std::uint8_t, 3>{255, 255, 255}));
-    EXPECT_EQ(p.pixel(30, 22), (std::array<std::uint8_t, 3>{255, 255, 255}));
-    EXPECT_EQ(p.pixel(34, 5), (std::array<std::uint8_t, 3>{0, 0, 0}));
-    EXPECT_EQ(p.pixel(5, 26), (std::array<std::uint8_t, 3>{0, 0, 0}));
+    EXPECT_EQ(p.pixel(5, 5), (Rgb{255, 255, 255}));
+    EXPECT_EQ(p.pixel(30, 22), (Rgb{255, 255, 255}));
+    EXPECT_EQ(p.pixel(34, 5), (Rgb{0, 0, 0}));
+    EXPECT_EQ(p.pixel(5, 26), (Rgb{0, 0, 0}));
 }
 
 TEST_F(GlStateTest, StartUpViewportIsTheClientInAWindowAndTheSettingsInFullscreen) {

@@ -16,15 +16,13 @@
 
 namespace {
 
-using Colour = std::array<std::uint8_t, 3>;
-
-std::vector<std::uint8_t> plainBmp(const Colour& colour) {
+std::vector<std::uint8_t> plainBmp(const Rgb& colour) {
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < 4; ++i) rgb.insert(rgb.end(), colour.begin(), colour.end());
     return encodeBmp24(2, 2, rgb);
 }
 
-Colour firstTexel(GLuint texture) {
+Rgb firstTexel(GLuint texture) {
     std::vector<std::uint8_t> texels(2 * 2 * 3);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -40,9 +38,9 @@ GLint wrapOf(GLuint texture, GLenum axis) {
     return wrap;
 }
 
-const Colour stone = {0, 200, 0};
-const Colour oak = {0, 0, 200};
-const Colour wood = {200, 0, 0};
+const Rgb stone = {0, 200, 0};
+const Rgb oak = {0, 0, 200};
+const Rgb wood = {200, 0, 0};
 
 class ModelTextureSearchTest : public testing::Test {
   protected:
@@ -68,7 +66,7 @@ class ModelTextureSearchTest : public testing::Test {
 TEST_F(ModelTextureSearchTest, ANameIsFollowedAlongItsWholePathInAnyCase) {
     const struct {
         const char* name;
-        Colour found;
+        Rgb found;
     } cases[] = {
         {"maps/stone.bmp", stone},  // as written
         {"maps/Stone.bmp", stone},  // the last part in another case

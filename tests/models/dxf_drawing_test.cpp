@@ -4,10 +4,10 @@
 #include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "tests/models/dxf_fixture.h"
+#include "tests/support/rgb.h"
 
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
 constexpr Rgb red{255, 0, 0};
 constexpr Rgb green{0, 255, 0};
 constexpr Rgb blue{0, 0, 255};

@@ -161,7 +161,7 @@ TEST_F(DxfUserTest, LinesAreDrawnInTheirColourInEveryMode) {
 
     struct Case {
         int mode;
-        Pixel colour;
+        Rgb colour;
     };
     const Case cases[] = {
         {drawUntextured, red},

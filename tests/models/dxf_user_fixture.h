@@ -24,7 +24,6 @@
 #include "tools/writers/file_bytes.h"
 
 using Pairs = std::vector<std::pair<int, std::string>>;
-using Pixel = std::array<std::uint8_t, 3>;
 
 inline std::string dxfPairs(const Pairs& list) {
     std::string text;
@@ -49,8 +48,8 @@ inline std::string faceEntity(const std::array<Vector3, 4>& corners, int flags =
     return dxfPairs(p);
 }
 
-inline constexpr Pixel roomColour = {0, 0, 80};
-inline constexpr Pixel red = {255, 0, 0};
+inline constexpr Rgb roomColour = {0, 0, 80};
+inline constexpr Rgb red = {255, 0, 0};
 
 class DxfUserTest : public ::testing::Test {
   protected:
@@ -86,7 +85,7 @@ class DxfUserTest : public ::testing::Test {
     }
 
     // The pixel that shows the point (x, y).
-    Pixel at(float x, float y) const {
+    Rgb at(float x, float y) const {
         return platform.pixel(static_cast<int>(x * pixelsAUnit), static_cast<int>(y * pixelsAUnit));
     }
     // Whether anything but the room shows within a pixel of the point (x, y).

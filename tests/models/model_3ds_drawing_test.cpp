@@ -7,11 +7,10 @@
 #include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "tests/models/model_3ds_fixture.h"
+#include "tests/support/rgb.h"
 #include "tools/writers/bmp_writer.h"
 
 namespace {
-
-using Rgb = std::array<std::uint8_t, 3>;
 
 constexpr Rgb black = {0, 0, 0};
 constexpr Rgb white = {255, 255, 255};

@@ -20,8 +20,6 @@
 
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
-
 constexpr Rgb white = {255, 255, 255};
 constexpr Rgb red = {255, 0, 0};
 constexpr Rgb green = {0, 255, 0};
@@ -249,11 +247,11 @@ TEST_F(ObjModelTest, MaterialsGiveEachPartItsColourAndTexture) {
     EXPECT_TRUE(platform.boxes.empty());
     ASSERT_EQ(model->parts.size(), 3u);
     EXPECT_FALSE(model->parts[0].hasMaterial);
-    EXPECT_EQ(model->parts[0].colour, white);
-    EXPECT_EQ(model->parts[1].colour, red);
+    EXPECT_EQ(rgbOf(model->parts[0].colour), white);
+    EXPECT_EQ(rgbOf(model->parts[1].colour), red);
     EXPECT_EQ(model->parts[1].positions.size(), 6u);  // both red faces
     EXPECT_EQ(model->parts[1].texture, 0u);
-    EXPECT_EQ(model->parts[2].colour, (Rgb{128, 128, 128}));
+    EXPECT_EQ(rgbOf(model->parts[2].colour), (Rgb{128, 128, 128}));
     EXPECT_NE(model->parts[2].texture, 0u);
     EXPECT_EQ(loadFailed, 0);
 }
@@ -281,14 +279,14 @@ TEST_F(ObjModelTest, MissingLibraryOrTextureLeavesTheFacesDrawableAndSaysWhy) {
         << said;
     EXPECT_NE(said.find("gone.mtl"), std::string::npos) << said;
     ASSERT_EQ(noLibrary->triangleCount(), 1u);
-    EXPECT_EQ(noLibrary->parts[0].colour, white);
+    EXPECT_EQ(rgbOf(noLibrary->parts[0].colour), white);
 
     std::unique_ptr<ObjModel> noTexture =
         load(std::string("mtllib model.mtl\n") + squareVertices + "usemtl Wood\nf 1 2 3\n",
              "newmtl Wood\nKd 0 0 1\nmap_Kd wood.bmp\n");
     ASSERT_EQ(noTexture->parts.size(), 1u);
     EXPECT_EQ(noTexture->parts[0].texture, 0u);
-    EXPECT_EQ(noTexture->parts[0].colour, blue);
+    EXPECT_EQ(rgbOf(noTexture->parts[0].colour), blue);
     EXPECT_EQ(loadFailed, 0);
 }
 

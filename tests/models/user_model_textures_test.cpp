@@ -25,22 +25,20 @@
 
 namespace {
 
-using Colour = std::array<int, 3>;
-
-const Colour red = {255, 0, 0};
-const Colour green = {0, 255, 0};
-const Colour blue = {0, 0, 255};
-const Colour yellow = {255, 255, 0};
-const Colour cyan = {0, 255, 255};
-const Colour magenta = {255, 0, 255};
-const Colour white = {255, 255, 255};
-const Colour grey = {128, 128, 128};
+const Rgb red = {255, 0, 0};
+const Rgb green = {0, 255, 0};
+const Rgb blue = {0, 0, 255};
+const Rgb yellow = {255, 255, 0};
+const Rgb cyan = {0, 255, 255};
+const Rgb magenta = {255, 0, 255};
+const Rgb white = {255, 255, 255};
+const Rgb grey = {128, 128, 128};
 
 // A BMP of the given rows, bottom row first.
-std::vector<std::uint8_t> bmpOf(const std::vector<std::vector<Colour>>& rows) {
+std::vector<std::uint8_t> bmpOf(const std::vector<std::vector<Rgb>>& rows) {
     std::vector<std::uint8_t> rgb;
     for (const auto& row : rows)
-        for (const Colour& c : row)
+        for (const Rgb& c : row)
             for (int channel : c) rgb.push_back(static_cast<std::uint8_t>(channel));
     return encodeBmp24(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), rgb);
 }
@@ -93,8 +91,8 @@ void drawFacingTheViewer(const ModelFile& file, int width, int height) {
 }
 
 // The colour in the middle of each texel of a row of `texels` texels, texel row `row`.
-std::vector<Colour> texelRow(int texels, int row) {
-    std::vector<Colour> colours;
+std::vector<Rgb> texelRow(int texels, int row) {
+    std::vector<Rgb> colours;
     for (int i = 0; i < texels; ++i) {
         std::uint8_t pixel[4] = {};
         glReadPixels(i * pixelsPerTexel + pixelsPerTexel / 2,
@@ -158,7 +156,7 @@ TEST_F(UserModelTexturesTest, AnObjTextureRepeatsWhereItsCoordinatesGoPastOne) {
 
     drawFacingTheViewer(*model, 12 * pixelsPerTexel, 2 * pixelsPerTexel);
 
-    std::vector<Colour> bottom, top;
+    std::vector<Rgb> bottom, top;
     for (int copy = 0; copy < 3; ++copy) {
         bottom.insert(bottom.end(), {red, green, blue, yellow});
         top.insert(top.end(), {cyan, magenta, white, grey});
@@ -175,7 +173,7 @@ TEST_F(UserModelTexturesTest, AThreeDsMapIsRepeatedMirroredOrHeldAtItsEdgeAsItsF
         const char* name;
         std::vector<Chunk3ds> chunks;
         GLint wrap;
-        std::vector<Colour> shown;
+        std::vector<Rgb> shown;
     } cases[] = {
         {"no tiling chunk", {}, GL_REPEAT, {red, blue, red, blue}},
         {"tiling flags 0", {Chunk3ds(0xA351).u16(0)}, GL_REPEAT, {red, blue, red, blue}},
@@ -263,7 +261,7 @@ TEST_F(UserModelTexturesTest, AThreeDsWithoutAMeshVersionShowsItsPngAndTellsAMis
     ASSERT_EQ(as<Model3ds>(*shown).materialCount, 1);
     EXPECT_EQ(as<Model3ds>(*shown).objects[0].textured, 1);
     drawFacingTheViewer(*shown, 2 * pixelsPerTexel, 2 * pixelsPerTexel);
-    EXPECT_EQ(texelRow(2, 0), (std::vector<Colour>{green, green}));
+    EXPECT_EQ(texelRow(2, 0), (std::vector<Rgb>{green, green}));
     EXPECT_EQ(as<Model3ds>(*missing).textures[0], 0u);
     std::string line = "texture \"gone.png\" not found beside the model";
     ASSERT_NE(told.find(line), std::string::npos) << told;
@@ -286,7 +284,7 @@ TEST_F(UserModelTexturesTest, ATgaTextureBesideTheModelIsShown) {
         ASSERT_TRUE(model);
 
         drawFacingTheViewer(*model, 4 * pixelsPerTexel, pixelsPerTexel);
-        EXPECT_EQ(texelRow(4, 0), (std::vector<Colour>{red, blue, red, blue})) << runLength;
+        EXPECT_EQ(texelRow(4, 0), (std::vector<Rgb>{red, blue, red, blue})) << runLength;
     }
 }
 

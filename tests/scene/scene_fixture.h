@@ -32,8 +32,6 @@ inline void resetProcessState() {
     resetShellState();
 }
 
-using Rgb = std::array<int, 3>;
-
 // A whole picture of the current context, origin at the bottom left.
 struct Picture {
     int width = 0;
@@ -66,13 +64,6 @@ struct Difference {
     double centreX() const { return (left + right) / 2.0; }
     double centreY() const { return (bottom + top) / 2.0; }
 };
-
-inline bool differs(const Rgb& a, const Rgb& b, int tolerance) {
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(a[i] - b[i]) > tolerance) return true;
-    }
-    return false;
-}
 
 inline Difference difference(const Picture& a, const Picture& b, int tolerance = 2) {
     Difference d;

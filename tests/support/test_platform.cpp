@@ -71,7 +71,7 @@ void TestPlatform::bindBuffer() {
                       height);
 }
 
-std::array<std::uint8_t, 3> TestPlatform::pixel(int x, int y) const {
+Rgb TestPlatform::pixel(int x, int y) const {
     int width = std::max(clientWidth, 1);
     size_t at = (static_cast<size_t>(y) * width + x) * 4;
     return {buffer[at], buffer[at + 1], buffer[at + 2]};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/rgb.h"
 
 struct MessageBoxRecord {
     std::string text;
@@ -86,7 +87,7 @@ class TestPlatform : public Platform {
     // Queues the drop of a file onto the window, as the user's drag and drop gives it.
     void dropFile(const std::string& path);
     // The colour of one pixel of the drawing buffer, origin at the bottom left.
-    std::array<std::uint8_t, 3> pixel(int x, int y) const;
+    Rgb pixel(int x, int y) const;
     // Number of boxes whose text equals `text`.
     int boxCount(const std::string& text) const;
 
