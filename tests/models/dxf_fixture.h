@@ -12,6 +12,7 @@
 
 #include "core/load_failed.h"
 #include "models/dxf_model.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
@@ -33,15 +34,9 @@ inline std::string withCrLf(const std::string& text) {
     return out;
 }
 
-class DxfTest : public ::testing::Test {
+class DxfTest : public ModelTest {
   protected:
-    void SetUp() override {
-        loadFailed = 0;
-        platform.makeOffscreenContext(64, 64);
-        std::filesystem::create_directory("data");
-    }
-
-    void TearDown() override { loadFailed = 0; }
+    DxfTest() : ModelTest("dxf_test_") {}
 
     std::unique_ptr<DxfModel> load(const std::string& text) {
         writeFileText("model.dxf", text);
@@ -70,7 +65,4 @@ class DxfTest : public ::testing::Test {
     void writeJpeg(const std::string& name) {
         writeFileBytes("data/" + name, encodeJpeg(4, 4, 3, quarters(true), 90));
     }
-
-    TestPlatform platform;
-    TemporaryDirectory directory{"dxf_test_"};
 };

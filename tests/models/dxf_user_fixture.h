@@ -18,6 +18,7 @@
 #include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "models/dxf_model.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/dxf_writer.h"
@@ -51,16 +52,11 @@ inline std::string faceEntity(const std::array<Vector3, 4>& corners, int flags =
 inline constexpr Rgb roomColour = {0, 0, 80};
 inline constexpr Rgb red = {255, 0, 0};
 
-class DxfUserTest : public ::testing::Test {
+class DxfUserTest : public ModelTest {
   protected:
-    static constexpr int side = 100;  // pixels
     static constexpr float pixelsAUnit = 20.0f;
 
-    void SetUp() override {
-        loadFailed = 0;
-        platform.makeOffscreenContext(side, side);
-    }
-    void TearDown() override { loadFailed = 0; }
+    DxfUserTest() : ModelTest("lumevra-dxf-user-", 100) {}
 
     std::unique_ptr<DxfModel> read(const std::string& text) {
         writeFileText("user.dxf", text);
@@ -96,7 +92,4 @@ class DxfUserTest : public ::testing::Test {
                 if (platform.pixel(cx + dx, cy + dy) != roomColour) return true;
         return false;
     }
-
-    TemporaryDirectory directory{"lumevra-dxf-user-"};
-    TestPlatform platform;
 };

@@ -14,6 +14,7 @@
 
 #include "core/load_failed.h"
 #include "models/model_3ds.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
@@ -45,19 +46,9 @@ inline Bytes emptyPrimaryFile() {
     return primaryFile({});
 }
 
-class Model3dsTest : public ::testing::Test {
+class Model3dsTest : public ModelTest {
   protected:
-    void SetUp() override {
-        loadFailed = 0;
-        platform.makeOffscreenContext(64, 64);
-        std::filesystem::create_directory("data");
-    }
-
-    void TearDown() override {
-        // This Mesa crashes when a context is destroyed with drawing still pending.
-        glFinish();
-        loadFailed = 0;
-    }
+    Model3dsTest() : ModelTest("lumevra-3ds-") {}
 
     // The whole construction (reading, normals, textures, GL enables) from bytes in memory.
     std::unique_ptr<Model3ds> build(const Bytes& bytes, const char* path = "model.3ds") {
@@ -72,9 +63,6 @@ class Model3dsTest : public ::testing::Test {
         model->reader.importFrom(*model, source, path);
         return model;
     }
-
-    TestPlatform platform;
-    TemporaryDirectory directory{"lumevra-3ds-"};
 };
 
 // What every constructed model must hold, whatever its file was: lists that agree with their

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/vector.h"
+#include "tests/models/model_test.h"
 #include "tests/support/test_platform.h"
 
 inline void expectNear(const Vector3& got, const Vector3& expected, float tolerance) {
@@ -20,10 +21,11 @@ inline void expectNear(const Vector3& got, const Vector3& expected, float tolera
 
 // An offscreen buffer under a projection that maps -4..4 on each axis onto 64 x 64 pixels:
 // 8 pixels a unit, the origin at the centre.
-class ShapeDrawingTest : public ::testing::Test {
+class ShapeDrawingTest : public ModelTest {
   protected:
+    ShapeDrawingTest() : ModelTest("lumevra-shape-") {}
     void SetUp() override {
-        platform.makeOffscreenContext(64, 64);
+        ModelTest::SetUp();
         glViewport(0, 0, 64, 64);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -53,8 +55,6 @@ class ShapeDrawingTest : public ::testing::Test {
         }
         return wrong;
     }
-
-    TestPlatform platform;
 };
 
 struct FeedbackVertex {
