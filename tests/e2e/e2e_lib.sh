@@ -31,6 +31,8 @@
 #                                     lasts seconds: 200 materials, each with its own load of a
 #                                     2048 x 2048 texture written into data/
 #   e2e_fail MESSAGE                  ends the case as failed
+#   e2e_skip REASON                   ends the case as skipped (status 77, which CTest counts
+#                                     as a skip), for a machine that cannot run it
 # Everything started is stopped when the case ends.
 set -u
 
@@ -69,6 +71,11 @@ e2e_fail() {
         tail -n 20 "$e2e_tmp/program.log" | sed 's/^/    /' >&2
     fi
     exit 1
+}
+
+e2e_skip() {
+    echo "SKIP: $*"
+    exit 77
 }
 
 for tool in Xvfb xdotool xwininfo timeout; do
@@ -118,9 +125,12 @@ e2e_workdir() {
 e2e_settings() { printf '%s\n' "$1" >"$e2e_work/data/init.txt"; }
 e2e_no_settings() { rm -f "$e2e_work/data/init.txt"; }
 
+# The log is emptied here, before the program starts, not by the redirection of the background
+# subshell: a check right after this call would otherwise read the previous run's log.
 e2e_start() {
     echo 0 >"$e2e_tmp/ready_seen"
-    (cd "$e2e_work" && exec "$@" >"$e2e_tmp/program.log" 2>&1) &
+    : >"$e2e_tmp/program.log"
+    (cd "$e2e_work" && exec "$@" >>"$e2e_tmp/program.log" 2>&1) &
     e2e_program_pid=$!
 }
 

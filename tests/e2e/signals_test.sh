@@ -17,8 +17,9 @@ start_with() {
     local closed=$1
     shift
     echo 0 >"$e2e_tmp/ready_seen"
+    : >"$e2e_tmp/program.log"
     case $closed in
-        none) (cd "$e2e_work" && exec env --default-signal "$@" >"$e2e_tmp/program.log" 2>&1) & ;;
+        none) (cd "$e2e_work" && exec env --default-signal "$@" >>"$e2e_tmp/program.log" 2>&1) & ;;
         all) (cd "$e2e_work" && exec env --default-signal "$@" <&- >&- 2>&-) & ;;
     esac
     e2e_program_pid=$!
