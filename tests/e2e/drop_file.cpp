@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -23,10 +24,14 @@ constexpr long xdndVersion = 5;
 std::string uriList(int count, char** paths) {
     std::string list;
     for (int index = 0; index < count; ++index) {
-        char absolute[PATH_MAX];
-        const char* path = realpath(paths[index], absolute) ? absolute : paths[index];
+        // Absolute, as a file manager gives it, but with links kept: the program is to see
+        // the name that was dropped.
+        std::string path = paths[index];
+        char folder[PATH_MAX];
+        if (path[0] != '/' && getcwd(folder, sizeof folder))
+            path = std::string(folder) + "/" + path;
         list += "file://";
-        for (const char* at = path; *at; ++at) {
+        for (const char* at = path.c_str(); *at; ++at) {
             unsigned char c = static_cast<unsigned char>(*at);
             if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
                 list += static_cast<char>(c);
