@@ -6,7 +6,8 @@
 # running demo. Each load is signalled after a different delay from the window's appearance,
 # so that the tries fall into different reader loops. The programs given take turns, so that
 # they share the machine's load; the table gives each one's median, worst and count of ends
-# that took longer than a second, and each case's screenshot files left behind.
+# that took longer than a second (one that did not end within 30 s counts as 99999 ms), and the
+# screenshot files left behind.
 #
 #   bench/signal_latency.sh TRIES PROGRAM...
 #
@@ -37,10 +38,10 @@ awk 'BEGIN { n = 1600
         a = y * n + x + 1
         printf "f %d %d %d\nf %d %d %d\n", a, a + 1, a + n, a + 1, a + n + 1, a + n } }' \
     >"$scratch/big.obj"
-# 1.3 million 3DFACE entities of the same kind: 220 MB of DXF text.
+# 1.46 million 3DFACE entities of the same grid: 200 MB of DXF text.
 awk 'BEGIN { printf "0\nSECTION\n2\nENTITIES\n"
-    for (i = 0; i < 1300000; i++) {
-        x = (i % 1000) / 1000.0; y = int(i / 1000) / 1300.0
+    for (i = 0; i < 1460000; i++) {
+        x = (i % 1000) / 1000.0; y = int(i / 1000) / 1460.0
         printf "0\n3DFACE\n8\n0\n10\n%.6f\n20\n%.6f\n30\n0.0\n11\n%.6f\n21\n%.6f\n31\n0.0\n12\n%.6f\n22\n%.6f\n32\n0.0\n13\n%.6f\n23\n%.6f\n33\n0.0\n",
             x, y, x + 0.001, y, x + 0.001, y + 0.001, x, y + 0.001 }
     printf "0\nENDSEC\n0\nEOF\n" }' >"$scratch/big.dxf"
@@ -49,6 +50,8 @@ mkdir -p "$scratch/config/lumevra" "$scratch/shots"
 settings() { printf 'fullscreen = n\nvsync = 0\n%s' "$1" >"$scratch/config/lumevra/init.txt"; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Running and not yet ended: an ended child stays a zombie until it is waited for.
+running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
 
 # Waits until the program's window is shown (the load runs from then on), or its first frame.
 wait_for() {
@@ -82,8 +85,10 @@ try() {
         shot) settings $'width = 8000\nheight = 8000\n' ;;
         demo) settings "" ;;
     esac
-    (cd "$scratch/shots" && exec env XDG_CONFIG_HOME="$scratch/config" LP_NUM_THREADS=1 \
-        "$program" --windowed "${options[@]}" >"$scratch/log" 2>&1 </dev/null) &
+    # A shell starts background commands with SIGINT ignored, which the program keeps; the
+    # signals are set back to their defaults, as a terminal's foreground program has them.
+    (cd "$scratch/shots" && exec env --default-signal XDG_CONFIG_HOME="$scratch/config" \
+        LP_NUM_THREADS=1 "$program" --windowed "${options[@]}" >"$scratch/log" 2>&1 </dev/null) &
     pid=$!
     if ! wait_for "$moment"; then
         kill -9 "$pid" 2>/dev/null
@@ -108,10 +113,20 @@ try() {
     fi
     sent=$(now_ms)
     kill -"$signal" "$pid"
-    wait "$pid" 2>/dev/null || true
+    # Polled every 5 ms, so that a program that never ends is counted instead of waited for.
+    local step
+    for step in $(seq 6000); do
+        running "$pid" || break
+        sleep 0.005
+    done
     ended=$(now_ms)
+    if running "$pid"; then
+        kill -9 "$pid"
+        ended=hung
+    fi
+    wait "$pid" 2>/dev/null || true
     pid=""
-    echo $((ended - sent))
+    [ "$ended" = hung ] && echo 99999 || echo $((ended - sent))
     if [ "$which" = shot ]; then ls -A "$scratch/shots" >>"$scratch/left_$program_index"; fi
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,17 +51,20 @@ void keepFirst(int* error, int value) {
     if (*error == 0) *error = value;
 }
 
-// stdio calls this for each full buffer. A short count (0 here) tells it of a failure.
+// stdio calls this for each full buffer, and with the bytes themselves for a write larger than
+// its buffer. Each block is written after a check for a termination signal; a short count
+// tells stdio of a failure.
 ssize_t writeBlock(void* cookie, const char* bytes, std::size_t size) {
     Sink* sink = static_cast<Sink*>(cookie);
-    if (terminationSignal() != 0) {
-        keepFirst(sink->error, ECANCELED);
-        errno = ECANCELED;
-        return 0;
-    }
     std::size_t done = 0;
     while (done < size) {
-        ssize_t wrote = ::write(sink->descriptor, bytes + done, size - done);
+        if (terminationSignal() != 0) {
+            keepFirst(sink->error, ECANCELED);
+            errno = ECANCELED;
+            return static_cast<ssize_t>(done);
+        }
+        std::size_t block = std::min(size - done, streamBufferBytes);
+        ssize_t wrote = ::write(sink->descriptor, bytes + done, block);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
             keepFirst(sink->error, wrote < 0 ? errno : ENOSPC);
