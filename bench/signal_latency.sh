@@ -51,16 +51,19 @@ settings() { printf 'fullscreen = n\nvsync = 0\n%s' "$1" >"$scratch/config/lumev
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Running and not yet ended: an ended child stays a zombie until it is waited for.
-running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
+running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 
 # Waits until the program's window is shown (the load runs from then on), or its first frame.
 wait_for() {
     local what=$1 step
     for step in $(seq 600); do
         case $what in
-            window) xwininfo -root -tree 2>/dev/null | grep -q '"Lumevra": ' && return 0 ;;
+            window) [ -n "$(xwininfo -root -tree 2>/dev/null | grep '"Lumevra": ')" ] && return 0 ;;
             frame) grep -q 'first frame presented' "$scratch/log" && return 0 ;;
-            shot) compgen -G "$scratch/shots/*screen00*" >/dev/null && return 0 ;;
+            # The file being written: a temporary, hidden one, or (in older trees) the
+            # screenshot's own name.
+            shot) compgen -G "$scratch/shots/.screen00*" >/dev/null ||
+                compgen -G "$scratch/shots/screen00*" >/dev/null && return 0 ;;
         esac
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.05
@@ -112,7 +115,7 @@ try() {
         return
     fi
     sent=$(now_ms)
-    kill -"$signal" "$pid"
+    kill -"$signal" "$pid" 2>/dev/null
     # Polled every 5 ms, so that a program that never ends is counted instead of waited for.
     local step
     for step in $(seq 6000); do

@@ -195,8 +195,7 @@ std::string saveScreenshot() {
     std::string folder = screenshotFolder();
     ScreenshotNames names;
     if (!chooseNames(names, folder))
-        return failure(folderName(folder),
-                       "every name from screen00 to screen98 is taken; none is written over");
+        return failure(folderName(folder), "screen00 to screen98 are all taken");
     std::string failed;
     std::string cause = writePair(names, topDown.get(), width, height, rowBytes, failed);
     if (!cause.empty()) return failure(failed, cause);

@@ -128,7 +128,7 @@ shot_names() {
 shot_rows=(
     "fifo|^lumevra: screenshot saved as $e2e_work/screen01.png$"
     "link|^lumevra: screenshot saved as $e2e_work/screen01.png$"
-    "all|^lumevra: $e2e_work: every name from screen00 to screen98 is taken; none is written over$"
+    "all|^lumevra: $e2e_work: screen00 to screen98 are all taken$"
 )
 settings_as plain
 for row in "${shot_rows[@]}"; do

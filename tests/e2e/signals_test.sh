@@ -54,9 +54,11 @@ for row in "${rows[@]}"; do
         screenshot)
             window=$(e2e_wait_ready 60) || exit 1
             e2e_press "$window" f
-            # The signal comes once the first of the two files is being written.
+            # The signal comes once the first of the two files is being written, under its
+            # hidden temporary name.
             for step in $(seq 200); do
-                compgen -G "$e2e_work/*screen00*" >/dev/null && break
+                compgen -G "$e2e_work/.screen00*" >/dev/null && break
+                compgen -G "$e2e_work/screen00*" >/dev/null && break
                 sleep 0.05
             done
             ;;

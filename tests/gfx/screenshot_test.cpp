@@ -290,8 +290,7 @@ TEST_F(ScreenshotTest, EveryNumberTakenWritesNothingAndSaysSo) {
     std::string failure = saveScreenshot();
     std::string said = testing::internal::GetCapturedStderr();
 
-    std::string expected = directory.path.string() +
-                           ": every name from screen00 to screen98 is taken; none is written over";
+    std::string expected = directory.path.string() + ": screen00 to screen98 are all taken";
     EXPECT_EQ(failure, expected);
     EXPECT_EQ(said, "lumevra: " + expected + "\n");
     EXPECT_EQ(readFile(nameOf(0)).size(), 3u);
