@@ -59,10 +59,9 @@ void answerDuringLoad() {
     if (terminationSignal() != 0) endDuringLoad(terminationStatus());
     if (!pumpIsDue()) return;
     // Keys, buttons, activation and size go where they go between frames, so that a key
-    // released during the load is not left down in the table.
-    // Esc pressed during the load ends it as it ends the demo, with status 0. An Esc held
-    // since before the load (down with F1 in one pass, say) is left to the loop once the load
-    // is done.
+    // released during the load is not left down in the table; a drop is noted for the loop.
+    // Esc pressed during the load ends it as it ends the demo, with status 0; an Esc held since
+    // before the load (down with F1 in one pass, say) is left to the loop once the load is done.
     bool escapePressed = false;
     PlatformEvent event;
     while (platform().pollEvent(event)) {

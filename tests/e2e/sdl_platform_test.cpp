@@ -777,7 +777,7 @@ TEST_F(SdlPlatformTest, ClocksAdvanceWithTime) {
     double counted = static_cast<double>(sdl.counter() - counterBefore) / frequency;
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - steadyBefore;
 
-    constexpr double rounding = 0.001;      // seconds
+    constexpr double rounding = 0.001;       // seconds
     constexpr std::uint32_t msRounding = 2;  // milliseconds, over two readings
     EXPECT_GE(counted, 0.1 - rounding);
     EXPECT_LE(counted, elapsed.count() + rounding);
