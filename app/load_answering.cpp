@@ -7,7 +7,6 @@
 
 #include "app/gl_window.h"
 #include "app/window_procedure.h"
-#include "core/input_state.h"
 #include "core/virtual_keys.h"
 #include "gfx/load_progress_bar.h"
 #include "platform/platform.h"
@@ -60,13 +59,19 @@ void answerDuringLoad() {
     if (terminationSignal() != 0) endDuringLoad(terminationStatus());
     if (!pumpIsDue()) return;
     // Keys, buttons, activation and size go where they go between frames, so that a key
-    // released during the load is not left down in the table.
+    // released during the load is not left down in the table; a drop is noted for the loop.
+    // Esc pressed during the load ends it as it ends the demo, with status 0; an Esc held since
+    // before the load (down with F1 in one pass, say) is left to the loop once the load is done.
+    bool escapePressed = false;
     PlatformEvent event;
-    while (platform().pollEvent(event)) windowProcedure(event);
+    while (platform().pollEvent(event)) {
+        escapePressed =
+            escapePressed || (event.kind == EventKind::keyDown && event.key == VK_ESCAPE);
+        windowProcedure(event);
+    }
     int exitCode = 0;
     if (takeQuitMessage(exitCode)) endDuringLoad(exitCode);
-    // Esc ends a load as it ends the demo, with status 0.
-    if (inputState.down(VK_ESCAPE)) endDuringLoad(0);
+    if (escapePressed) endDuringLoad(0);
     showProgress();
 }
 

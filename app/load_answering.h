@@ -4,8 +4,9 @@
 #pragma once
 
 // The progress hook's handler; installed once by the entry point before the first window. Esc
-// ends the load and the process with status 0, as it ends the demo; a load that has lasted a
-// second shows a progress bar in the window.
+// pressed during the load ends the load and the process with status 0, as it ends the demo; a
+// load that has lasted a second shows a progress bar in the window. A file dropped meanwhile
+// is noted and opened once the load is done.
 void answerDuringLoad();
 // Marks the start of a load (the scene's, a dropped file's), from which its time is counted.
 void startLoadClock();

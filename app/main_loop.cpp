@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/dropped_file.h"
 #include "app/gl_window.h"
 #include "app/load_answering.h"
 #include "app/scene_hosting.h"
@@ -74,7 +75,9 @@ bool runLoop(int& exitCode) {
             continue;
         }
 
-        // All pending events are handled: one frame, presented unless Esc is down.
+        // All pending events are handled: the files dropped meanwhile, then one frame,
+        // presented unless Esc is down.
+        openDroppedFiles();
         bool drawn = glWindow.active;
         if (drawn) runSceneFrame();
         if (inputState.down(VK_ESCAPE)) {

@@ -68,7 +68,8 @@ void windowProcedure(const PlatformEvent& event) {
             postQuitMessage(0);
             break;
         case EventKind::fileDrop:
-            openDroppedFile(event.path);
+            // Opened between frames by the loop, also when the drop came during a load.
+            noteDroppedFile(event.path);
             break;
         case EventKind::systemKeyDown:
         case EventKind::systemKeyUp:

@@ -1,7 +1,8 @@
 // The screenshot: the window's client area read back from the frame and written, top row
 // first, twice under the first free number of the working directory (or of the fallback
 // folder when that is not writable): as headerless RGB in screenNN.raw and as a PNG in
-// screenNN.png, with the same pixels.
+// screenNN.png, with the same pixels. Both are written under temporary names and put in place
+// together once whole, so a screenshot's name never holds half a file or half a pair.
 #include "gfx/screenshot.h"
 
 #include <GL/gl.h>
@@ -20,6 +21,7 @@
 #include <system_error>
 
 #include "core/environment_folder.h"
+#include "platform/new_file.h"
 #include "platform/platform.h"
 #include "platform/process_paths.h"
 #include "platform/process_signals.h"
@@ -69,14 +71,15 @@ struct ScreenshotNames {
 };
 
 // The first number for which neither file exists in `folder` (empty: the working directory,
-// else ending in '/'), so that the two files of a screenshot keep one number; number 98 when
-// every number is taken, whose files are then overwritten.
-void chooseNames(ScreenshotNames& names, const std::string& folder) {
+// else ending in '/'), so that the two files of a screenshot keep one number. False when every
+// number is taken: nothing that has a screenshot's name is ever written over.
+bool chooseNames(ScreenshotNames& names, const std::string& folder) {
     for (int number = 0; number <= lastNumber; ++number) {
         std::snprintf(names.raw, sizeof names.raw, "%sscreen%02d.raw", folder.c_str(), number);
         std::snprintf(names.png, sizeof names.png, "%sscreen%02d.png", folder.c_str(), number);
-        if (!nameTaken(names.raw) && !nameTaken(names.png)) return;
+        if (!nameTaken(names.raw) && !nameTaken(names.png)) return true;
     }
+    return false;
 }
 
 // Says on standard error where the screenshot's files went, each by its absolute path: a
@@ -90,21 +93,16 @@ void reportPlace(const ScreenshotNames& names) {
     }
 }
 
-// Each writer gives the cause when its file could not be written whole, empty when it was.
-std::string writeRaw(const char* name, const std::uint8_t* bytes, std::size_t size) {
-    std::FILE* file = std::fopen(name, "wb");
-    if (file == nullptr) return std::strerror(errno);
-    std::string cause;
-    if (std::fwrite(bytes, 1, size, file) != size) cause = std::strerror(errno);
-    // A full disk may only show when the buffered rest is written out, at the close.
-    if (std::fclose(file) != 0 && cause.empty()) cause = std::strerror(errno);
-    return cause;
+// The raw file: the rows as they are, byte for byte.
+void writeRaw(NewFile& file, const std::uint8_t* bytes, std::size_t size) {
+    if (file.opened()) std::fwrite(bytes, 1, size, file.output());
 }
 
-// libpng's simplified writer: 8-bit RGB rows, top row first, as the raw file holds them. Its
-// message names the cause (the system's error text) when the file cannot be written.
-std::string writePng(const char* name, const std::uint8_t* topDown, int width, int height,
+// libpng's simplified writer: 8-bit RGB rows, top row first, as the raw file holds them. The
+// cause is the file's own (the system's error text) when a write failed, else libpng's.
+std::string writePng(NewFile& file, const std::uint8_t* topDown, int width, int height,
                      std::size_t rowBytes) {
+    if (!file.opened()) return {};
     if (rowBytes > static_cast<std::size_t>(std::numeric_limits<png_int_32>::max()))
         return "the picture is too wide for a PNG";
     png_image image;
@@ -113,11 +111,44 @@ std::string writePng(const char* name, const std::uint8_t* topDown, int width, i
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    bool written = png_image_write_to_file(&image, name, 0, topDown,
-                                           static_cast<png_int_32>(rowBytes), nullptr) != 0;
+    bool written = png_image_write_to_stdio(&image, file.output(), 0, topDown,
+                                            static_cast<png_int_32>(rowBytes), nullptr) != 0;
     std::string cause = written ? "" : image.message[0] ? image.message : "cannot be written";
     png_image_free(&image);
     return cause;
+}
+
+// Writes the pair under temporary names and puts both in place; empty when both are there,
+// else the cause, with `failed` naming the file (by its final name) that could not be made.
+std::string writePair(const ScreenshotNames& names, const std::uint8_t* topDown, int width,
+                      int height, std::size_t rowBytes, std::string& failed) {
+    NewFile raw(names.raw);
+    failed = names.raw;
+    writeRaw(raw, topDown, rowBytes * static_cast<std::size_t>(height));
+    if (!raw.finish()) return raw.cause();
+    NewFile png(names.png);
+    failed = names.png;
+    std::string pngCause = writePng(png, topDown, width, height, rowBytes);
+    // The file's own failure says more than libpng's message about it.
+    if (!png.finish()) return png.cause();
+    if (!pngCause.empty()) return pngCause;
+    std::string cause;
+    return placeTogether({&raw, &png}, failed, cause) ? "" : cause;
+}
+
+// The folder as a failure names it: the working directory by its path, without the '/'.
+std::string folderName(const std::string& folder) {
+    std::error_code ignored;
+    if (folder.empty()) return std::filesystem::current_path(ignored).string();
+    return folder.substr(0, folder.size() - 1);
+}
+
+// The failure as the line on standard error and the HUD give it: "<full path>: <cause>".
+std::string failure(const std::string& subject, const std::string& cause) {
+    std::error_code ignored;
+    std::string path = std::filesystem::absolute(subject, ignored).string();
+    reportFailure(path.c_str(), cause);
+    return path + ": " + cause;
 }
 
 }  // namespace
@@ -158,26 +189,16 @@ std::string saveScreenshot() {
     readFrame(bottomUp.get(), width, height);
     reverseRows(bottomUp.get(), topDown.get(), rowBytes, rows);
     bottomUp.reset();
+    // Asked to end meanwhile: no file is begun that would only be abandoned.
+    if (terminationSignal() != 0) return {};
 
-    // A termination signal now waits for both files, so that neither is left cut off.
-    FinishWriteBeforeEnd writing;
+    std::string folder = screenshotFolder();
     ScreenshotNames names;
-    chooseNames(names, screenshotFolder());
-    const char* failed = names.raw;
-    std::string cause = writeRaw(names.raw, topDown.get(), size);
-    if (cause.empty()) {
-        failed = names.png;
-        cause = writePng(names.png, topDown.get(), width, height, rowBytes);
-    }
-    if (cause.empty()) {
-        reportPlace(names);
-        return {};
-    }
-    // The pair is whole or gone: a raw file without its PNG is removed as well.
-    std::remove(names.raw);
-    std::remove(names.png);
-    std::error_code ignored;
-    std::string path = std::filesystem::absolute(failed, ignored).string();
-    reportFailure(path.c_str(), cause);
-    return path + ": " + cause;
+    if (!chooseNames(names, folder))
+        return failure(folderName(folder), "screen00 to screen98 are all taken");
+    std::string failed;
+    std::string cause = writePair(names, topDown.get(), width, height, rowBytes, failed);
+    if (!cause.empty()) return failure(failed, cause);
+    reportPlace(names);
+    return {};
 }

@@ -7,7 +7,8 @@
 
 // Empty when both files were written whole. Otherwise neither file is left, the failure has
 // gone to standard error as "lumevra: <full path>: <cause>", and "<full path>: <cause>" is
-// given back for the screen.
+// given back for the screen; when every number is taken, nothing is written over and the
+// path is the folder's. A termination signal abandons the files being written.
 std::string saveScreenshot();
 
 // Where screenshots go: the working directory (empty) when the program may write there, else

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/load_progress.h"
+
 namespace {
 
 std::string sizeText(std::uint64_t bytes) {
@@ -38,10 +40,15 @@ FileBytes tooLarge(std::uint64_t size, std::uint64_t limit) {
 }
 
 // Up to `wanted` bytes, fewer at the end of the file. An interrupted read is taken up again:
-// a signal's handler only records the signal, and the program ends at its next check.
+// a signal's handler only records the signal, and the program ends at its next check, which a
+// large file reaches through the load's progress report every few blocks (a slow disk or a
+// network file system may take seconds for a model at its size limit). Files smaller than
+// that, the settings file among them, never report.
 bool readUpTo(int descriptor, std::vector<std::uint8_t>& bytes, std::uint64_t wanted, int& error) {
     constexpr std::size_t block = 1 << 20;
-    while (bytes.size() < wanted) {
+    constexpr std::size_t blocksPerProgressReport = 8;
+    for (std::size_t blocks = 0; bytes.size() < wanted; ++blocks) {
+        if (blocks > 0 && blocks % blocksPerProgressReport == 0) reportLoadProgress();
         std::size_t at = bytes.size();
         std::size_t ask = static_cast<std::size_t>(std::min<std::uint64_t>(block, wanted - at));
         bytes.resize(at + ask);

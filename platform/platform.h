@@ -115,3 +115,18 @@ void showMessage(const char* text, const char* caption, MessageIcon icon = Messa
 // A failure that has no box of its own: only the line "lumevra: <subject>: <cause>" on
 // standard error.
 void reportFailure(const char* subject, const std::string& cause);
+
+// While one lives, the boxes of showMessage are held back (their lines still go to standard
+// error at once) and shown when it ends: one held box as it was, several as one box under
+// `caption`, `heading` first, then each held message as its line gives it (caption, text and
+// detail), the first ten of them. So failures that come together are answered once.
+class GatheredMessages {
+  public:
+    GatheredMessages(const char* caption, const char* heading);
+    ~GatheredMessages();
+    GatheredMessages(const GatheredMessages&) = delete;
+    GatheredMessages& operator=(const GatheredMessages&) = delete;
+
+  private:
+    bool outermost = false;
+};

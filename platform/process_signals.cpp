@@ -1,5 +1,6 @@
 // Termination signals and the standard descriptors with POSIX calls: sigaction, an interval
-// timer as the deadline, and a fork hook that ties a message box's own process to this one.
+// timer as the deadline, unlink for the files left unfinished, and a fork hook that ties a
+// message box's own process to this one.
 #include "platform/process_signals.h"
 
 #include <fcntl.h>
@@ -10,19 +11,29 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
 
-// The main loop checks between frames and a load every few thousand elements read, both far
-// more often; the deadline only ends what answers neither, such as one long decode.
-constexpr suseconds_t deadlineMicroseconds = 800'000;
-constexpr suseconds_t writeRetryMicroseconds = 50'000;
+// The main loop checks between frames, a load every few thousand elements read and a file
+// being written at every block, all far more often; the deadline only ends what answers none
+// of them, such as one long decode or a reader loop that reports too seldom. It leaves the
+// process's own end (the system taking back a large model's memory) time within the second.
+constexpr suseconds_t deadlineMicroseconds = 500'000;
+constexpr suseconds_t placingRetryMicroseconds = 20'000;
 
 volatile std::sig_atomic_t received = 0;
 volatile std::sig_atomic_t boxesUp = 0;
-volatile std::sig_atomic_t writesOpen = 0;
+volatile std::sig_atomic_t placing = 0;
 pid_t programPid = 0;
+
+// The files an end removes: fixed storage, so that the handler reads it without allocating.
+// Two files a screenshot, with room to spare; a path of any length a folder may have.
+constexpr int mostRemovedFiles = 4;
+constexpr std::size_t mostPathBytes = 4096 + 256;
+char removedPaths[mostRemovedFiles][mostPathBytes];
+volatile std::sig_atomic_t removedInUse[mostRemovedFiles] = {};
 
 // setitimer is one system call on Linux and safe in a handler; alarm() would do the same with
 // whole seconds only.
@@ -32,21 +43,28 @@ void armDeadline(suseconds_t microseconds) {
     setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
+// unlink and _exit are safe in a handler.
+[[noreturn]] void endNow() {
+    for (int slot = 0; slot < mostRemovedFiles; ++slot)
+        if (removedInUse[slot] != 0) unlink(removedPaths[slot]);
+    _exit(128 + received);
+}
+
 void onTermination(int signal) {
     if (received == 0) {
         received = signal;
         armDeadline(deadlineMicroseconds);
     }
-    if (boxesUp > 0) _exit(128 + received);
+    if (boxesUp > 0) endNow();
 }
 
 void onDeadline(int) {
     if (received == 0) return;  // no end was asked for: not the deadline's alarm
-    if (writesOpen > 0) {
-        armDeadline(writeRetryMicroseconds);
+    if (placing > 0) {
+        armDeadline(placingRetryMicroseconds);
         return;
     }
-    _exit(128 + received);
+    endNow();
 }
 
 // In a process forked while a box is up (SDL shows its X11 boxes from a child process), the
@@ -101,17 +119,33 @@ int terminationStatus() {
 
 EndAtOnceOnSignal::EndAtOnceOnSignal() {
     boxesUp = boxesUp + 1;
-    if (received != 0) _exit(128 + received);
+    if (received != 0) endNow();
 }
 
 EndAtOnceOnSignal::~EndAtOnceOnSignal() {
     boxesUp = boxesUp - 1;
 }
 
-FinishWriteBeforeEnd::FinishWriteBeforeEnd() {
-    writesOpen = writesOpen + 1;
+// The path is in its slot before the slot counts, so the handler never reads half a path.
+RemovedIfEnded::RemovedIfEnded(const char* path) {
+    if (std::strlen(path) >= mostPathBytes) return;
+    for (int candidate = 0; candidate < mostRemovedFiles; ++candidate) {
+        if (removedInUse[candidate] != 0) continue;
+        std::strcpy(removedPaths[candidate], path);
+        removedInUse[candidate] = 1;
+        slot = candidate;
+        return;
+    }
 }
 
-FinishWriteBeforeEnd::~FinishWriteBeforeEnd() {
-    writesOpen = writesOpen - 1;
+RemovedIfEnded::~RemovedIfEnded() {
+    if (slot >= 0) removedInUse[slot] = 0;
+}
+
+PlacingFiles::PlacingFiles() {
+    placing = placing + 1;
+}
+
+PlacingFiles::~PlacingFiles() {
+    placing = placing - 1;
 }

@@ -1,12 +1,13 @@
 // The process's own edges on POSIX: the standard descriptors, and the termination signals
 // (SIGTERM, SIGINT, SIGHUP), which end the program within a second whatever it is doing.
 //
-// A signal's handler only records it; the main loop, and a long load at its next progress
-// report, then end the program as a close request does, with the signal's status. Two
-// moments cannot wait for that: a message box, whose own loop does not return until it is
-// answered, ends the process at once (nothing is being written while a box is up), and
-// anything else that has not ended the program after a deadline is ended then, unless a
-// file is being written, which is let finish first.
+// A signal's handler only records it; the main loop, a long load at its next progress report
+// and a file being written at its next write then end the program as a close request does,
+// with the signal's status. Two moments cannot wait for that: a message box, whose own loop
+// does not return until it is answered, ends the process at once (nothing is being written
+// while a box is up), and anything else that has not ended the program after a deadline is
+// ended then. Files still being written under a temporary name are removed first, so that
+// nothing cut off is left; only the few renames that put finished files in place are let end.
 #pragma once
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that files and the
@@ -33,12 +34,29 @@ class EndAtOnceOnSignal {
     EndAtOnceOnSignal& operator=(const EndAtOnceOnSignal&) = delete;
 };
 
-// While one lives, the deadline's end waits: a file is being written and must be written
-// whole or removed by its writer.
-class FinishWriteBeforeEnd {
+// While one lives, an end by a termination signal (at the deadline or with a box up) removes
+// the file at `path` first: a file being written under a temporary name. The path is copied;
+// held() is false when it could not be (too long, or too many held at once), and the file must
+// then not be written.
+class RemovedIfEnded {
   public:
-    FinishWriteBeforeEnd();
-    ~FinishWriteBeforeEnd();
-    FinishWriteBeforeEnd(const FinishWriteBeforeEnd&) = delete;
-    FinishWriteBeforeEnd& operator=(const FinishWriteBeforeEnd&) = delete;
+    explicit RemovedIfEnded(const char* path);
+    ~RemovedIfEnded();
+    RemovedIfEnded(const RemovedIfEnded&) = delete;
+    RemovedIfEnded& operator=(const RemovedIfEnded&) = delete;
+
+    bool held() const { return slot >= 0; }
+
+  private:
+    int slot = -1;
+};
+
+// While one lives, the deadline's end waits: finished files are being renamed into place
+// together, which takes a few system calls and must not be cut between them.
+class PlacingFiles {
+  public:
+    PlacingFiles();
+    ~PlacingFiles();
+    PlacingFiles(const PlacingFiles&) = delete;
+    PlacingFiles& operator=(const PlacingFiles&) = delete;
 };

@@ -1,11 +1,15 @@
 // The platform on SDL2. SDL has no window classes, device contexts or pixel-format indices, so
 // those steps stand for what SDL does instead: class registration is the video subsystem being
 // up, the pixel format is the GL visual chosen when the window is made, and the device context
-// is the window itself. Display modes are only ever the exact ones the display offers.
+// is the window itself. Display modes are only ever the exact ones the display offers. On X11
+// the errors a vanished drag source causes are answered here (see answerDragSourceErrors).
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
-
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -60,6 +64,45 @@ void setGlAttributes(const PixelFormatRequest& format, bool anyColour) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, std::max(format.depthBits, 0));
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
+}
+
+// ---- X errors -----------------------------------------------------------------------------
+
+// A drag source may have gone by the time its drop is read (a drop that waited while a box
+// was up or a load ran): SDL's answers to it (XdndStatus, XdndFinished) and its reading of the
+// source's type list then fail in the X server with BadWindow. SDL passes X errors on to
+// Xlib's default handler, which prints "X Error of failed request" and ends the process with
+// status 1. SDL has no hint to change that, so those two errors of the window's display are
+// answered here and dropped; every other error goes on to the handler that was in place.
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = XErrorHandlerFunction (*)(XErrorHandlerFunction);
+
+Display* windowDisplay = nullptr;
+XErrorHandlerFunction handlerBefore = nullptr;
+
+int answerXError(Display* display, XErrorEvent* error) {
+    bool fromDragSource = error->error_code == BadWindow && (error->request_code == X_SendEvent ||
+                                                             error->request_code == X_GetProperty);
+    if (display == windowDisplay && fromDragSource) return 0;
+    return handlerBefore ? handlerBefore(display, error) : 0;
+}
+
+// Once, for the first window's display (SDL keeps one display connection for the process).
+// Xlib is the one SDL has loaded, found without loading it again, so the program links no
+// X library of its own and runs the same where SDL draws on Wayland.
+void answerDragSourceErrors(SDL_Window* window) {
+    if (windowDisplay) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    if (setHandler) {
+        windowDisplay = info.info.x11.display;
+        handlerBefore = setHandler(answerXError);
+    }
+    dlclose(xlib);  // SDL holds its own reference; Xlib stays loaded
 }
 
 // ---- Keys ---------------------------------------------------------------------------------
@@ -284,6 +327,7 @@ bool SdlPlatform::createWindow(const char* title, int width, int height, bool fu
         window = makeWindow(title, width, height, fullscreen);
     }
     if (!window) return false;
+    answerDragSourceErrors(window);
     if (fullscreen && !enterFullscreen(width, height)) {
         SDL_DestroyWindow(window);
         window = nullptr;

@@ -1,5 +1,6 @@
-// Files dropped onto the window, through the test platform's drop event and the window
-// procedure: a model becomes the tenth model, an image the slide, anything else a message.
+// Files dropped onto the window, through the test platform's drop event, the window procedure
+// and the loop's opening of the noted drops: a model becomes the tenth model, an image the
+// slide, anything else a message; several dropped at once answer with one box.
 #include "app/dropped_file.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "app/gl_window.h"
+#include "app/load_answering.h"
 #include "app/scene_hosting.h"
 #include "app/window_procedure.h"
+#include "core/load_progress.h"
 #include "scene/lasting_state.h"
 #include "scene/model_state.h"
 #include "tests/app/shell_state.h"
@@ -42,13 +45,15 @@ class DroppedFileTest : public ::testing::Test {
         if (glWindow.windowHandle) destroyGlWindow();
         lasting.modelIndex = ringModel;
     }
-    // The drop as the loop takes it: from the platform's queue into the window procedure.
-    void drop(const std::string& path) {
-        p.dropFile(path);
+    // Drops as the loop takes them: from the platform's queue into the window procedure, then
+    // opened at the loop's next idle pass.
+    void drop(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) p.dropFile(path);
         PlatformEvent event;
-        ASSERT_TRUE(p.pollEvent(event));
-        windowProcedure(event);
+        while (p.pollEvent(event)) windowProcedure(event);
+        openDroppedFiles();
     }
+    void drop(const std::string& path) { drop(std::vector<std::string>{path}); }
 
     WorkDirectory directory{true};
     TestPlatform p;
@@ -114,14 +119,74 @@ TEST_F(DroppedFileTest, AFileThatCannotBeLoadedShowsItsMessageAndTheDemoGoesOn) 
     }
 }
 
-TEST_F(DroppedFileTest, WithoutASceneADropDoesNothing) {
+TEST_F(DroppedFileTest, ADropWithoutASceneWaitsForTheNextScene) {
     directory.write("cube.dxf", squareDxf());
     destroyScene();
 
-    openDroppedFile("cube.dxf");
-
+    noteDroppedFile("cube.dxf");
+    openDroppedFiles();
     EXPECT_TRUE(lasting.userFiles.model.empty());
+    ASSERT_TRUE(buildScene());
+    openDroppedFiles();
+
+    EXPECT_EQ(lasting.userFiles.model, "cube.dxf");
     EXPECT_TRUE(p.boxes.empty());
+}
+
+// A drop that a load's progress report takes is only noted: opened inside that load, it would
+// be overwritten by it. The loop opens it once the load is done.
+TEST_F(DroppedFileTest, AFileDroppedDuringALoadIsOpenedOnlyAfterIt) {
+    directory.write("cube.dxf", squareDxf());
+    setLoadProgressHandler(answerDuringLoad);
+    p.millisecondValue += 100000;  // well after any pump before
+    p.dropFile("cube.dxf");
+
+    reportLoadProgress();
+    bool openedDuringLoad = !lasting.userFiles.model.empty();
+    openDroppedFiles();
+    setLoadProgressHandler(nullptr);
+
+    EXPECT_FALSE(openedDuringLoad);
+    EXPECT_TRUE(p.events.empty());
+    EXPECT_EQ(lasting.userFiles.model, "cube.dxf");
+}
+
+// Each file is tried in turn (the good model among them is shown); the failures come in one
+// box, which names each file as its line on standard error does, the first ten of them.
+TEST_F(DroppedFileTest, FilesDroppedAtOnceAreTriedInTurnAndTheirFailuresShownInOneBox) {
+    directory.write("cube.dxf", squareDxf());
+    std::vector<std::string> paths;
+    for (int index = 0; index < 50; ++index)
+        paths.push_back("gone" + std::to_string(index) + ".dxf");
+    paths.insert(paths.begin() + 20, "cube.dxf");
+
+    testing::internal::CaptureStderr();
+    drop(paths);
+    std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(lasting.userFiles.model, "cube.dxf");
+    ASSERT_EQ(p.boxes.size(), 1u);
+    const std::string& text = p.boxes[0].text;
+    EXPECT_EQ(p.boxes[0].caption, "Error");
+    EXPECT_EQ(text.find("Not every dropped file could be loaded:\nError: Unable to load the model: "
+                        "gone0.dxf ("),
+              0u)
+        << text;
+    EXPECT_NE(text.find("gone9.dxf"), std::string::npos);
+    EXPECT_EQ(text.find("gone10.dxf"), std::string::npos);
+    EXPECT_NE(text.find("... and 40 more, each named on standard error."), std::string::npos);
+    EXPECT_NE(said.find("gone49.dxf: No such file or directory"), std::string::npos);
+}
+
+// One failure among the files dropped together keeps its own box.
+TEST_F(DroppedFileTest, OneFailureAmongSeveralDropsShowsItsOwnBox) {
+    directory.write("cube.dxf", squareDxf());
+
+    drop(std::vector<std::string>{"cube.dxf", "gone.dxf"});
+
+    ASSERT_EQ(p.boxes.size(), 1u);
+    EXPECT_EQ(p.boxes[0].text, "Unable to load the model: gone.dxf");
+    EXPECT_EQ(lasting.userFiles.model, "cube.dxf");
 }
 
 }  // namespace

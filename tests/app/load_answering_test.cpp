@@ -52,14 +52,28 @@ TEST_F(LoadAnsweringTest, EventsDuringALoadReachTheKeyTable) {
     inputState.press('W');
     inputState.endFrame();  // held since a frame that saw it
     p.events = {eventOf(EventKind::keyUp, 'W'), eventOf(EventKind::keyDown, VK_SHIFT),
-                eventOf(EventKind::keyDown, VK_ESCAPE)};
+                eventOf(EventKind::keyDown, VK_F1)};
 
     reportLoadProgress();
 
     EXPECT_TRUE(p.events.empty());
     EXPECT_FALSE(inputState.down('W'));
     EXPECT_TRUE(inputState.down(VK_SHIFT));
-    EXPECT_TRUE(inputState.down(VK_ESCAPE));  // Esc is the loop's, once the load is done
+    EXPECT_TRUE(inputState.down(VK_F1));  // F1 is the loop's, once the load is done
+}
+
+// Esc held since before the load (with F1, which rebuilds the window) leaves the load to end
+// and the loop to quit; Esc pressed during the load ends both at once.
+TEST_F(LoadAnsweringTest, OnlyAnEscPressedDuringTheLoadEndsIt) {
+    inputState.press(VK_ESCAPE);
+    p.events = {eventOf(EventKind::keyDown, 'A')};
+
+    reportLoadProgress();
+    EXPECT_TRUE(p.events.empty());
+
+    p.millisecondValue += 50;
+    p.events = {eventOf(EventKind::keyDown, VK_ESCAPE)};
+    EXPECT_EXIT(reportLoadProgress(), testing::ExitedWithCode(0), "unregisterWindowClass;");
 }
 
 TEST_F(LoadAnsweringTest, EventsAreTakenAtMostEvery50Milliseconds) {

@@ -68,6 +68,15 @@ class LoopPlatform : public TestPlatform {
     Rgb pixelAtTeardown{};
 };
 
+// Esc once the first frame is presented: pressed while the start-up scene loads, it would end
+// the load and the process there.
+void quitAfterFirstFrame(TestPlatform& platform) {
+    platform.onSwap = [&platform] {
+        if (platform.swapCount == 1)
+            platform.events.push_back(eventOf(EventKind::keyDown, VK_ESCAPE));
+    };
+}
+
 class MainLoopTest : public ::testing::Test {
   protected:
     void SetUp() override { resetShellState(); }
@@ -206,11 +215,15 @@ TEST_F(MainLoopTest, FirstPresentedFrameOfEachWindowIsAnnounced) {
 
 TEST_F(MainLoopTest, EscAndF1InOnePassRebuildThenEnd) {
     directory.writeSettings("fullscreen=n\n");
-    p.events = {eventOf(EventKind::keyDown, VK_ESCAPE), eventOf(EventKind::keyDown, VK_F1)};
+    // After the first frame: an Esc pressed while the start-up scene loads would end the load.
+    p.onSwap = [&] {
+        if (p.swapCount == 1)
+            p.events = {eventOf(EventKind::keyDown, VK_ESCAPE), eventOf(EventKind::keyDown, VK_F1)};
+    };
 
     EXPECT_EQ(runProgram(), 0);
 
-    EXPECT_EQ(p.swapCount, 0);
+    EXPECT_EQ(p.swapCount, 1);  // the pass with Esc presents nothing, nor does the rebuild
     EXPECT_EQ(p.count("createWindow"), 2);
     EXPECT_EQ(p.count("destroyWindow"), 2);
     EXPECT_EQ(p.count("switchDisplayMode 800x600x16"), 1);
@@ -308,7 +321,7 @@ TEST_F(MainLoopTest, FullscreenQuestionInItsLanguage) {
         if (question.file) work.writeSettings(*question.file);
         LoopPlatform platform;
         platform.answers = {question.answer};
-        platform.events = {eventOf(EventKind::keyDown, VK_ESCAPE)};
+        quitAfterFirstFrame(platform);
 
         EXPECT_EQ(runProgram(), 0);
 
@@ -347,7 +360,7 @@ TEST_F(MainLoopTest, AFullscreenChoiceOverridesTheSettingsAndAnswersTheQuestion)
         WorkDirectory work{true};
         if (choice.file) work.writeSettings(*choice.file);
         LoopPlatform platform;
-        platform.events = {eventOf(EventKind::keyDown, VK_ESCAPE)};
+        quitAfterFirstFrame(platform);
 
         EXPECT_EQ(runProgram(choice.fullscreen), 0);
 

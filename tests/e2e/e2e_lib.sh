@@ -34,6 +34,8 @@
 #                                     first rescales to 2048 x 2048; some 700 MB of textures in
 #                                     all, within a model's memory budget
 #   e2e_fail MESSAGE                  ends the case as failed
+#   e2e_skip REASON                   ends the case as skipped (status 77, which CTest counts
+#                                     as a skip), for a machine that cannot run it
 # Everything started is stopped when the case ends.
 set -u
 
@@ -72,6 +74,11 @@ e2e_fail() {
         tail -n 20 "$e2e_tmp/program.log" | sed 's/^/    /' >&2
     fi
     exit 1
+}
+
+e2e_skip() {
+    echo "SKIP: $*"
+    exit 77
 }
 
 for tool in Xvfb xdotool xwininfo timeout; do
@@ -121,9 +128,12 @@ e2e_workdir() {
 e2e_settings() { printf '%s\n' "$1" >"$e2e_work/data/init.txt"; }
 e2e_no_settings() { rm -f "$e2e_work/data/init.txt"; }
 
+# The log is emptied here, before the program starts, not by the redirection of the background
+# subshell: a check right after this call would otherwise read the previous run's log.
 e2e_start() {
     echo 0 >"$e2e_tmp/ready_seen"
-    (cd "$e2e_work" && exec "$@" >"$e2e_tmp/program.log" 2>&1) &
+    : >"$e2e_tmp/program.log"
+    (cd "$e2e_work" && exec "$@" >>"$e2e_tmp/program.log" 2>&1) &
     e2e_program_pid=$!
 }
 

@@ -8,12 +8,18 @@
 source "$(dirname "$0")/e2e_lib.sh"
 command -v unshare >/dev/null || e2e_fail "missing tool: unshare (util-linux)"
 command -v convert >/dev/null || e2e_fail "missing tool: convert (imagemagick)"
-if unshare -rm true 2>/dev/null; then
+# Whether a namespace of this kind can be made and a tmpfs mounted in it: some containers let
+# the namespace be made but refuse the mount.
+can_mount_in() {
+    mkdir -p "$e2e_tmp/probe"
+    "$@" sh -c 'mount -t tmpfs tmpfs "$1"' sh "$e2e_tmp/probe" 2>/dev/null
+}
+if can_mount_in unshare -rm; then
     namespace=(unshare -rm)
-elif [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+elif [ "$(id -u)" = 0 ] && can_mount_in unshare -m; then
     namespace=(unshare -m)
 else
-    e2e_fail "neither a user nor a mount namespace can be made here"
+    e2e_skip "neither a user nor a mount namespace with a tmpfs can be made here"
 fi
 e2e_start_xvfb
 e2e_workdir

@@ -760,9 +760,12 @@ TEST_F(SdlPlatformTest, CursorBeyondTheScreenIsVirtualAndFollowsTheMotion) {
 
 // ---- Clocks -------------------------------------------------------------------------------
 
-// Both clocks count at least the 100 ms slept between their readings and no more than the
-// standard library's steady clock saw pass around them (however long a loaded machine took),
-// give or take a millisecond of the other clock's rounding.
+// Each clock is compared with a clock read around it: the counter with the standard library's
+// steady clock, whose rates differ by far less than the millisecond allowed, and the
+// millisecond clock with SDL's own counter, which SDL reads from the same system clock. The
+// millisecond clock is no plain rounding of that clock: SDL subtracts seconds and nanoseconds
+// apart and divides the nanoseconds towards zero, so a reading can be up to a millisecond ahead
+// or behind, and a difference of two readings off by up to two milliseconds either way.
 TEST_F(SdlPlatformTest, ClocksAdvanceWithTime) {
     std::int64_t frequency = 0;
     ASSERT_TRUE(sdl.counterFrequency(frequency));
@@ -770,15 +773,16 @@ TEST_F(SdlPlatformTest, ClocksAdvanceWithTime) {
     std::int64_t counterBefore = sdl.counter();
     std::uint32_t msBefore = sdl.milliseconds();
     std::this_thread::sleep_for(100ms);
-    double counted = static_cast<double>(sdl.counter() - counterBefore) / frequency;
     std::uint32_t msPassed = sdl.milliseconds() - msBefore;
+    double counted = static_cast<double>(sdl.counter() - counterBefore) / frequency;
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - steadyBefore;
 
-    constexpr double rounding = 0.001;  // seconds
+    constexpr double rounding = 0.001;       // seconds
+    constexpr std::uint32_t msRounding = 2;  // milliseconds, over two readings
     EXPECT_GE(counted, 0.1 - rounding);
     EXPECT_LE(counted, elapsed.count() + rounding);
-    EXPECT_GE(msPassed, 100u);
-    EXPECT_LE(msPassed, elapsed.count() * 1000 + 1);
+    EXPECT_GE(msPassed, 100u - msRounding);
+    EXPECT_LE(msPassed, counted * 1000 + msRounding);
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
-// Screenshots in a working directory of their own: the first free name, the exact size and
-// top-row-first order of the client area, the PNG beside the raw file with the same pixels,
-// and no file when a write fails.
+// Screenshots in a working directory of their own: the first free name, never a name taken by
+// anything (a FIFO, a link, a folder), the exact size and top-row-first order of the client
+// area, the PNG beside the raw file with the same pixels, and no file when a write fails.
 #include "gfx/screenshot.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -152,9 +158,9 @@ struct NameCase {
     int expected;
 };
 
-std::vector<int> allNumbers() {
+std::vector<int> numbersUpTo(int last) {
     std::vector<int> numbers;
-    for (int number = 0; number <= 98; ++number) numbers.push_back(number);
+    for (int number = 0; number <= last; ++number) numbers.push_back(number);
     return numbers;
 }
 
@@ -164,7 +170,7 @@ TEST_F(ScreenshotTest, NameIsTheFirstFreeOne) {
         {"after the first", {0}, 1},
         {"first gap is filled", {0, 2}, 1},
         {"gap at the start", {1, 2, 3}, 0},
-        {"all present: the last is overwritten", allNumbers(), 98},
+        {"only the last is free", numbersUpTo(97), 98},
     };
     // Each case once with raw files present, once with PNG files: either takes its number.
     drawFrame(4, 2);
@@ -229,27 +235,130 @@ TEST_F(ScreenshotTest, AfterAResizeThePictureIsTheNewClientAreaInBothFiles) {
     }
 }
 
-// A pair that cannot be written whole is not left half: neither file stays, and the failure
-// names the file and the cause, on standard error and in what is given back for the HUD.
-TEST_F(ScreenshotTest, WriteThatFailsLeavesNeitherFileAndSaysWhichAndWhy) {
-    for (const char* failing : {"raw", "png"}) {
-        SCOPED_TRACE(failing);
-        for (const auto& entry : fs::directory_iterator(directory.path)) {
-            fs::remove(entry.path());
+// Every name of the folder's files, hidden ones (a temporary file left behind) included.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Anything that has a screenshot's name takes its number and is never written through: a FIFO
+// (whose open would block), a link (whose target would be overwritten), a folder.
+TEST_F(ScreenshotTest, ANameThatIsNoRegularFileIsPassedOverAndLeftAlone) {
+    struct Taken {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Taken cases[] = {
+        {"FIFO", [](const std::string& name) { mkfifo(name.c_str(), 0644); }},
+        {"link to a file elsewhere",
+         [](const std::string& name) { fs::create_symlink("data/outside.txt", name); }},
+        {"folder", [](const std::string& name) { fs::create_directory(name); }},
+    };
+    drawFrame(4, 2);
+    for (const Taken& taken : cases) {
+        for (const char* extension : {"raw", "png"}) {
+            SCOPED_TRACE(std::string(taken.name) + " at the " + extension + " name");
+            for (const auto& entry : fs::directory_iterator(directory.path))
+                if (entry.path().filename() != "data") fs::remove_all(entry.path());
+            directory.write("data/outside.txt", "keep");
+            taken.make(nameOf(0, extension));
+
+            EXPECT_EQ(saveScreenshot(), "");
+
+            EXPECT_EQ(readFile(nameOf(1)).size(), 3u * 4 * 2);
+            EXPECT_EQ(readPng(pngOf(1)).width, 4);
+            std::vector<std::string> expected = {"data", nameOf(0, extension), nameOf(1), pngOf(1)};
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(namesIn(directory.path), expected);
+            EXPECT_EQ(readFile("data/outside.txt").size(), 4u);
         }
-        drawFrame(64, 64);
-        for (int number = 0; number < 98; ++number) directory.write(nameOf(number), "old");
-        fs::create_symlink("/dev/full", nameOf(98, failing));  // opens, but every write fails
+    }
+}
+
+// With every number taken nothing is written over, not even a link or a FIFO at the last name:
+// the failure names the folder and says why.
+TEST_F(ScreenshotTest, EveryNumberTakenWritesNothingAndSaysSo) {
+    drawFrame(4, 2);
+    for (int number = 0; number < 98; ++number) directory.write(nameOf(number), "old");
+    mkfifo(nameOf(98).c_str(), 0644);
+    fs::create_symlink("screen00.raw", pngOf(98));
+
+    testing::internal::CaptureStderr();
+    std::string failure = saveScreenshot();
+    std::string said = testing::internal::GetCapturedStderr();
+
+    std::string expected = directory.path.string() + ": screen00 to screen98 are all taken";
+    EXPECT_EQ(failure, expected);
+    EXPECT_EQ(said, "lumevra: " + expected + "\n");
+    EXPECT_EQ(readFile(nameOf(0)).size(), 3u);
+    EXPECT_TRUE(fs::is_fifo(nameOf(98)));
+    EXPECT_EQ(namesIn(directory.path).size(), 1u + 99 + 1);  // data, the raw files, the link
+}
+
+// Pixels that do not compress: their PNG is larger than their raw file.
+Bytes noise(int width, int height) {
+    Bytes pixels(static_cast<std::size_t>(width) * height * 3);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return pixels;
+}
+
+// Files of more than `bytes` cannot be written while one lives: a write past it fails with
+// EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, signalBefore);
+    }
+
+  private:
+    rlimit before{};
+    void (*signalBefore)(int) = nullptr;
+};
+
+// A pair that cannot be written whole is not left half: neither file stays (nor a temporary
+// one), and the failure names the file and the cause, on standard error and in what is given
+// back for the HUD. The raw file of 64 x 64 pixels has 12,288 bytes; the limit lets it be
+// written and stops the PNG of noise (larger), or stops the raw file and its smaller PNG.
+TEST_F(ScreenshotTest, WriteThatFailsLeavesNeitherFileAndSaysWhichAndWhy) {
+    struct Failing {
+        const char* file;
+        bool noisy;
+        rlim_t limit;
+    };
+    for (Failing failing : {Failing{"raw", false, 12000}, Failing{"png", true, 12300}}) {
+        SCOPED_TRACE(failing.file);
+        for (const auto& entry : fs::directory_iterator(directory.path))
+            if (entry.path().filename() != "data") fs::remove_all(entry.path());
+        p.makeOffscreenContext(64, 64);
+        drawPixels(failing.noisy ? noise(64, 64) : patternBottomUp(64, 64), 64, 64);
+        directory.write(nameOf(0), "old");
 
         ::testing::internal::CaptureStderr();
-        std::string failure = saveScreenshot();
+        std::string failure;
+        {
+            FileSizeLimit limit(failing.limit);
+            failure = saveScreenshot();
+        }
         std::string said = ::testing::internal::GetCapturedStderr();
 
-        EXPECT_FALSE(fs::exists(fs::symlink_status(nameOf(98, "raw"))));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(nameOf(98, "png"))));
-        EXPECT_EQ(readFile(nameOf(97)).size(), 3u);
+        EXPECT_EQ(namesIn(directory.path), (std::vector<std::string>{"data", nameOf(0)}));
         std::string expected =
-            (directory.path / nameOf(98, failing)).string() + ": No space left on device";
+            (directory.path / nameOf(1, failing.file)).string() + ": " + std::strerror(EFBIG);
         EXPECT_EQ(failure, expected);
         EXPECT_EQ(said, "lumevra: " + expected + "\n");
     }

@@ -25,23 +25,24 @@ TEST_F(SceneTest, AScreenshotWrittenTakesBackTheNoticeOfOneThatFailed) {
     DataCopy directory;
     lasting.modelIndex = noModel;
     settle();
-    // Every number taken, so that the last one is written over; its raw file cannot be.
-    for (int number = 0; number < 98; ++number) {
+    // Every number taken, so that no screenshot can be written.
+    for (int number = 0; number < 99; ++number) {
         const std::string name =
             "screen" + std::to_string(number / 10) + std::to_string(number % 10);
         for (const char* kind : {".raw", ".png"}) std::ofstream(name + kind) << "old";
     }
-    fs::create_symlink("/dev/full", "screen98.raw");
 
     ::testing::internal::CaptureStderr();
     inputState.keys['F'] = 1;
     frame();
     frame();
     ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(scene->screenshotFailure.find("No space left on device"), std::string::npos);
+    EXPECT_NE(scene->screenshotFailure.find("all taken"), std::string::npos)
+        << scene->screenshotFailure;
     EXPECT_GT(noticePixels(picture()), 20);
 
     fs::remove("screen98.raw");
+    fs::remove("screen98.png");
     ::testing::internal::CaptureStderr();
     inputState.keys['F'] = 1;
     frame();
