@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/load_progress.h"
 #include "models/dxf_model.h"
 #include "models/model_3ds.h"
 #include "models/obj_model.h"
@@ -143,7 +144,14 @@ bool isClosedSurface(const std::vector<Triangle>& triangles) {
     PositionNumbers numbers(triangles.size() / 2);
     EdgeDirections edges(triangles.size() * 3 / 2);
     bool anyEdge = false;
+    // A big model takes a second here: the load keeps answering a close request meanwhile.
+    constexpr std::size_t trianglesPerProgressReport = 16384;
+    std::size_t sinceReport = 0;
     for (const Triangle& t : triangles) {
+        if (++sinceReport == trianglesPerProgressReport) {
+            sinceReport = 0;
+            reportLoadProgress();
+        }
         const std::uint32_t a = numbers.numberOf(t[0]);
         const std::uint32_t b = numbers.numberOf(t[1]);
         const std::uint32_t c = numbers.numberOf(t[2]);
