@@ -3,9 +3,9 @@
 // grow with the number of triangles.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
+#include "bench/big_sphere.h"
 #include "models/closed_mesh.h"
 
 namespace {
@@ -13,15 +13,7 @@ namespace {
 // The closed sphere of rows x columns quads that the frame benchmark's big model is, as the
 // triangles its drawing sends.
 std::vector<Triangle> sphereTriangles(int rows, int columns) {
-    const float pi = 3.14159265f;
-    auto point = [&](int row, int column) {
-        if (row == 0 || row == rows) return Vector3{0.0f, row == 0 ? 3.0f : -3.0f, 0.0f};
-        column %= columns;
-        float polar = pi * static_cast<float>(row) / static_cast<float>(rows);
-        float around = 2.0f * pi * static_cast<float>(column) / static_cast<float>(columns);
-        return Vector3{3.0f * std::sin(polar) * std::cos(around), 3.0f * std::cos(polar),
-                       3.0f * std::sin(polar) * std::sin(around)};
-    };
+    auto point = [&](int row, int column) { return bigSpherePoint(rows, columns, row, column); };
     std::vector<Triangle> triangles;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {

@@ -8,14 +8,6 @@
 
 namespace {
 
-constexpr Rgb red{255, 0, 0};
-constexpr Rgb green{0, 255, 0};
-constexpr Rgb blue{0, 0, 255};
-constexpr Rgb white{255, 255, 255};
-constexpr Rgb yellow{255, 255, 0};
-constexpr Rgb magenta{255, 0, 255};
-constexpr Rgb black{0, 0, 0};
-
 // Two unit faces side by side under a projection that maps x 0..2, y 0..1 onto the 64 x 64
 // buffer: slot 0 ("plain", no texture) on the left half, slot 1 (the quarters image) on the
 // right half.

@@ -50,7 +50,6 @@ inline std::string faceEntity(const std::array<Vector3, 4>& corners, int flags =
 }
 
 inline constexpr Rgb roomColour = {0, 0, 80};
-inline constexpr Rgb red = {255, 0, 0};
 
 class DxfUserTest : public ModelTest {
   protected:

@@ -12,15 +12,6 @@
 
 namespace {
 
-constexpr Rgb black = {0, 0, 0};
-constexpr Rgb white = {255, 255, 255};
-constexpr Rgb redPixel = {255, 0, 0};
-constexpr Rgb green = {0, 255, 0};
-constexpr Rgb blue = {0, 0, 255};
-constexpr Rgb yellow = {255, 255, 0};
-constexpr Rgb cyan = {0, 255, 255};
-constexpr Rgb magenta = {255, 0, 255};
-
 // An 8 x 8 image in four quadrants, bottom row first: blue and yellow below, cyan and magenta
 // above.
 std::vector<std::uint8_t> quadrantImage() {
@@ -67,17 +58,19 @@ class Model3dsDrawingTest : public Model3dsTest {
 const Material3dsSpec woodBmp = {"Wood", {0, 0, 255}, "wood.bmp"};
 
 TEST_F(Model3dsDrawingTest, UntexturedObjectShowsItsMaterialColourWithTexturingOff) {
-    std::unique_ptr<Model3ds> model = build(encodeModel3ds({squareMesh("box", "Red")}, {red}));
+    std::unique_ptr<Model3ds> model =
+        build(encodeModel3ds({squareMesh("box", "Red")}, {redMaterial}));
     for (int mode : {drawUntextured, drawOwnTextures}) {
         drawFrame(*model, mode);
-        EXPECT_EQ(platform.pixel(32, 32), redPixel) << mode;
-        EXPECT_EQ(platform.pixel(2, 61), redPixel) << mode;
+        EXPECT_EQ(platform.pixel(32, 32), red) << mode;
+        EXPECT_EQ(platform.pixel(2, 61), red) << mode;
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << mode;
     }
 }
 
 TEST_F(Model3dsDrawingTest, UntexturedObjectInCallerModeIsWhiteUnderTheCallersTexture) {
-    std::unique_ptr<Model3ds> model = build(encodeModel3ds({squareMesh("box", "Red")}, {red}));
+    std::unique_ptr<Model3ds> model =
+        build(encodeModel3ds({squareMesh("box", "Red")}, {redMaterial}));
     drawFrame(*model, drawCallerTexture);
 
     EXPECT_EQ(platform.pixel(32, 32), green);
@@ -116,7 +109,8 @@ TEST_F(Model3dsDrawingTest, TexturedObjectInUntexturedModeIsWhite) {
 }
 
 TEST_F(Model3dsDrawingTest, ObjectWhoseMaterialMatchedNothingIsWhiteInEveryMode) {
-    std::unique_ptr<Model3ds> model = build(encodeModel3ds({squareMesh("box", "Blue")}, {red}));
+    std::unique_ptr<Model3ds> model =
+        build(encodeModel3ds({squareMesh("box", "Blue")}, {redMaterial}));
     ASSERT_EQ(model->objects[0].materialIndex, -1);
     for (int mode : {drawUntextured, drawOwnTextures}) {
         drawFrame(*model, mode);
@@ -131,10 +125,10 @@ TEST_F(Model3dsDrawingTest, ObjectWhoseMaterialMatchedNothingIsWhiteInEveryMode)
 
 TEST_F(Model3dsDrawingTest, ObjectWithoutAGroupTakesTheFirstMaterialsColour) {
     std::unique_ptr<Model3ds> model =
-        build(encodeModel3ds({squareMesh("box", "")}, {red, {"Blue", {0, 0, 255}, ""}}));
+        build(encodeModel3ds({squareMesh("box", "")}, {redMaterial, {"Blue", {0, 0, 255}, ""}}));
     for (int mode : {drawUntextured, drawOwnTextures}) {
         drawFrame(*model, mode);
-        EXPECT_EQ(platform.pixel(32, 32), redPixel) << mode;
+        EXPECT_EQ(platform.pixel(32, 32), red) << mode;
     }
 }
 

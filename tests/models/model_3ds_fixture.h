@@ -32,7 +32,7 @@ inline Mesh3dsSpec squareMesh(const std::string& name, const std::string& materi
             material};
 }
 
-inline const Material3dsSpec red = {"Red", {255, 0, 0}, ""};
+inline const Material3dsSpec redMaterial = {"Red", {255, 0, 0}, ""};
 inline const Material3dsSpec wood = {"Wood", {0, 0, 255}, "wood.jpg"};
 
 // A file of the primary chunk holding the given chunks.

@@ -106,7 +106,7 @@ TEST_F(Model3dsTest, MessageWithALongPathIsCutToItsBuffer) {
 }
 
 TEST_F(Model3dsTest, FileNotStartingWithThePrimaryChunkShowsThePrimaryMessage) {
-    Bytes valid = encodeModel3ds({squareMesh("box", "Red")}, {red});
+    Bytes valid = encodeModel3ds({squareMesh("box", "Red")}, {redMaterial});
     Bytes otherId = valid;
     otherId[1] = 0x4C;
     for (const Bytes& file : {Bytes{}, Bytes{0x4D}, otherId}) {
@@ -126,7 +126,7 @@ TEST_F(Model3dsTest, FileNotStartingWithThePrimaryChunkShowsThePrimaryMessage) {
 }
 
 TEST_F(Model3dsTest, StandardErrorNamesTheFullPathAndTheCause) {
-    Bytes valid = encodeModel3ds({squareMesh("box", "Red")}, {red});
+    Bytes valid = encodeModel3ds({squareMesh("box", "Red")}, {redMaterial});
     Bytes otherId = valid;
     otherId[1] = 0x4C;
     Bytes truncated(valid.begin(), valid.begin() + 40);
@@ -196,8 +196,8 @@ TEST_F(Model3dsTest, OnlyVersionsAboveThreeWarnAndTheReadingGoesOn) {
 }
 
 TEST_F(Model3dsTest, ValidFileIsReadFromDiskWithoutAnyMessage) {
-    writeFileBytes("model.3ds",
-                   encodeModel3ds({squareMesh("box", "Red"), squareMesh("lid", "")}, {red}));
+    writeFileBytes("model.3ds", encodeModel3ds({squareMesh("box", "Red"), squareMesh("lid", "")},
+                                               {redMaterial}));
     Model3ds model("model.3ds");
 
     EXPECT_TRUE(platform.boxes.empty());
@@ -220,20 +220,23 @@ TEST_F(Model3dsTest, FaceMaterialGroupAssignsTheObjectsMaterial) {
     };
     const Material3dsSpec redWithMap = {"Red", {255, 0, 0}, "wood.jpg"};
     const Case cases[] = {
-        {"red, no map", {red}, "Red", "objects [box v4 f2 t4 m0 x0] materials [Red 255,0,0 ]"},
+        {"red, no map",
+         {redMaterial},
+         "Red",
+         "objects [box v4 f2 t4 m0 x0] materials [Red 255,0,0 ]"},
         {"red with a map",
          {redWithMap},
          "Red",
          "objects [box v4 f2 t4 m0 x1] materials [Red 255,0,0 wood.jpg]"},
         {"second material",
-         {red, wood},
+         {redMaterial, wood},
          "Wood",
          "objects [box v4 f2 t4 m1 x1] materials [Red 255,0,0 ] [Wood 0,0,255 wood.jpg]"},
         {"unknown material",
-         {red},
+         {redMaterial},
          "Blue",
          "objects [box v4 f2 t4 m-1 x0] materials [Red 255,0,0 ]"},
-        {"no group", {red}, "", "objects [box v4 f2 t4 m0 x0] materials [Red 255,0,0 ]"},
+        {"no group", {redMaterial}, "", "objects [box v4 f2 t4 m0 x0] materials [Red 255,0,0 ]"},
         {"no materials", {}, "Red", "objects [box v4 f2 t4 m0 x0] materials"},
     };
     for (const Case& c : cases) {
@@ -247,8 +250,9 @@ TEST_F(Model3dsTest, LastGroupGivesTheMaterialAndTexturedStaysSet) {
     Chunk3ds faces = faceList(2, 2);
     faces.add(Chunk3ds(0x4130).text("Wood").u16(1).u16(0));
     faces.add(Chunk3ds(0x4130).text("Red").u16(1).u16(1));
-    std::unique_ptr<Model3ds> model = readOnly(editorFile(
-        {materialChunk3ds(red), materialChunk3ds(wood), object("box", {vertexList(4, 4), faces})}));
+    std::unique_ptr<Model3ds> model =
+        readOnly(editorFile({materialChunk3ds(redMaterial), materialChunk3ds(wood),
+                             object("box", {vertexList(4, 4), faces})}));
 
     EXPECT_EQ(summary(*model),
               "objects [box v4 f2 t0 m0 x1] materials [Red 255,0,0 ] [Wood 0,0,255 wood.jpg]");
@@ -259,7 +263,7 @@ TEST_F(Model3dsTest, MaterialNamesAreMatchedAgainstTheMaterialsReadSoFar) {
     // The first material of a name wins; a material stored after the object is not known to
     // it yet, but it is to the objects after it.
     std::unique_ptr<Model3ds> model = readOnly(editorFile({
-        materialChunk3ds(red),
+        materialChunk3ds(redMaterial),
         materialChunk3ds(otherRed),
         meshObjectChunk3ds(squareMesh("early", "Wood")),
         materialChunk3ds(wood),
@@ -310,7 +314,7 @@ TEST_F(Model3dsTest, SmoothingGroupsKeyframerAndOtherMaterialChunksAreSkipped) {
     Chunk3ds faces = faceList(2, 2);
     faces.add(Chunk3ds(0x4130).text("Red").u16(2).u16(0).u16(1));
     faces.add(Chunk3ds(0x4150).u32(1).u32(1));  // smoothing groups, one per face
-    Chunk3ds material = materialChunk3ds(red);
+    Chunk3ds material = materialChunk3ds(redMaterial);
     material.add(Chunk3ds(0xA010).add(Chunk3ds(0x0011).u8(9).u8(9).u8(9)));  // ambient colour
     material.add(Chunk3ds(0xA040).add(Chunk3ds(0x0030).u16(50)));            // shininess
     Chunk3ds keyframer(0xB000);
@@ -373,7 +377,7 @@ TEST_F(Model3dsTest, LengthsCountsAndPayloadsThatDoNotFitStayInsideTheirChunk) {
         {"primary chunk longer than the file", primaryTooLong,
          "objects [box v4 f2 t4 m0 x0] materials"},
         {"zero length counts as the header alone",
-         editorFile({materialChunk3ds(red), withLength(Chunk3ds(0x1234), 0),
+         editorFile({materialChunk3ds(redMaterial), withLength(Chunk3ds(0x1234), 0),
                      materialChunk3ds({"Blue", {0, 0, 255}, ""})}),
          "objects materials [Red 255,0,0 ] [Blue 0,0,255 ]"},
         {"length below the header size",
@@ -395,10 +399,10 @@ TEST_F(Model3dsTest, LengthsCountsAndPayloadsThatDoNotFitStayInsideTheirChunk) {
         {"diffuse chunk too short for a colour", editorFile({shortDiffuse}),
          "objects materials [Black 0,0,0 ]"},
         {"skipped payload over 200,000 bytes",
-         editorFile({Chunk3ds(0x1234).raw(Bytes(300000, 0x4D)), materialChunk3ds(red)}),
+         editorFile({Chunk3ds(0x1234).raw(Bytes(300000, 0x4D)), materialChunk3ds(redMaterial)}),
          "objects materials [Red 255,0,0 ]"},
         {"mesh data without room for its mesh version",
-         primaryFile({Chunk3ds(0x3D3D), materialChunk3ds(red)}),
+         primaryFile({Chunk3ds(0x3D3D), materialChunk3ds(redMaterial)}),
          "objects materials [Red 255,0,0 ]"},
         {"nesting beyond the limit is skipped, the siblings after it are read",
          editorFile({nested(5000), squareObject("box")}),
@@ -448,7 +452,7 @@ Bytes richFile() {
     Chunk3ds faces = faceList(2, 2);
     faces.add(Chunk3ds(0x4130).text("Red").u16(2).u16(0).u16(1));
     faces.add(Chunk3ds(0x4150).u32(1).u32(1));
-    Chunk3ds material = materialChunk3ds(red);
+    Chunk3ds material = materialChunk3ds(redMaterial);
     material.add(Chunk3ds(0xA200).add(Chunk3ds(0xA300).text("skin.tga")));
     return primaryFile({versionChunk3ds(3),
                         editorChunk3ds({material, materialChunk3ds({"Blue", {0, 0, 255}, ""}),

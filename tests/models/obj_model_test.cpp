@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr Rgb white = {255, 255, 255};
-constexpr Rgb red = {255, 0, 0};
-constexpr Rgb green = {0, 255, 0};
-constexpr Rgb blue = {0, 0, 255};
-constexpr Rgb yellow = {255, 255, 0};
-
 // The square from (-1, -1) to (1, 1) in the z = 0 plane as one quadrilateral, facing +z.
 const char* squareVertices =
     "v -1 -1 0\n"

@@ -25,13 +25,6 @@
 
 namespace {
 
-const Rgb red = {255, 0, 0};
-const Rgb green = {0, 255, 0};
-const Rgb blue = {0, 0, 255};
-const Rgb yellow = {255, 255, 0};
-const Rgb cyan = {0, 255, 255};
-const Rgb magenta = {255, 0, 255};
-const Rgb white = {255, 255, 255};
 const Rgb grey = {128, 128, 128};
 
 // A BMP of the given rows, bottom row first.

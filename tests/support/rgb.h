@@ -20,3 +20,13 @@ template <typename Bytes>
 Rgb rgbOf(const Bytes& bytes) {
     return {bytes[0], bytes[1], bytes[2]};
 }
+
+// The colours the pixel checks name most.
+inline constexpr Rgb black = {0, 0, 0};
+inline constexpr Rgb white = {255, 255, 255};
+inline constexpr Rgb red = {255, 0, 0};
+inline constexpr Rgb green = {0, 255, 0};
+inline constexpr Rgb blue = {0, 0, 255};
+inline constexpr Rgb yellow = {255, 255, 0};
+inline constexpr Rgb cyan = {0, 255, 255};
+inline constexpr Rgb magenta = {255, 0, 255};
