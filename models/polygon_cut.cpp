@@ -77,7 +77,7 @@ struct PolygonCutter::Tessellation {
         c.pendingEdges[c.pendingCount] = c.edge;
         if (++c.pendingCount < 3) return;
         c.pendingCount = 0;
-        c.addTriangle(c.pending[0], c.pending[1], c.pending[2], c.pendingEdges);
+        c.addTriangle(c.pending[0], c.pending[1], c.pending[2], c.pendingEdges, true);
     }
 
     // Where the outline crosses itself, or meets one of its own corners again, GLU asks for a
@@ -379,16 +379,34 @@ void PolygonCutter::tessellate() {
         gluTessVertex(tessellator, &coordinates[3 * i], asData(kept[i]));
     gluTessEndContour(tessellator);
     gluTessEndPolygon(tessellator);
-    if (!failed) return;
-    triangles.clear();
-    outline.clear();
-    added.clear();
-    fan(0);
+    if (failed) {
+        triangles.clear();
+        outline.clear();
+        added.clear();
+        fan(0);
+        return;
+    }
+    // An outline that goes forth and back along itself bounds nothing: its triangles, if any,
+    // have no area, and the face draws nothing.
+    bool area = false;
+    for (std::size_t i = 0; !area && i < triangles.size(); i += 3)
+        area = hasArea(positionOf(triangles[i]), positionOf(triangles[i + 1]),
+                       positionOf(triangles[i + 2]));
+    if (!area) {
+        triangles.clear();
+        outline.clear();
+    }
 }
 
+// A triangle of no area draws nothing and is dropped, but for one of the tessellator's that
+// carries an edge of the outline: where three corners of the outline stand in one line, the
+// tessellator may join them in such a triangle, whose edges are then drawn in wireframe and
+// meet the neighbouring faces' edges, as the corners' own face would.
 void PolygonCutter::addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                                const std::array<GLboolean, 3>& edges) {
-    if (!hasArea(positionOf(a), positionOf(b), positionOf(c))) return;
+                                const std::array<GLboolean, 3>& edges, bool keepOutline) {
+    const bool onOutline = edges[0] == GL_TRUE || edges[1] == GL_TRUE || edges[2] == GL_TRUE;
+    if (!hasArea(positionOf(a), positionOf(b), positionOf(c)) && !(keepOutline && onOutline))
+        return;
     triangles.insert(triangles.end(), {a, b, c});
     outline.insert(outline.end(), edges.begin(), edges.end());
 }

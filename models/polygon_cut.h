@@ -35,7 +35,8 @@ class PolygonCutter {
 
     // Cuts the polygon through the `count` corners at `corners`, in order. A corner at the
     // position of the one before it, and a corner at no finite position, is left out of the
-    // outline; triangles of no area are dropped. Every triangle runs the way the polygon runs
+    // outline; triangles of no area are dropped, but for those that carry an edge of the
+    // outline where corners stand in one line. Every triangle runs the way the polygon runs
     // about its best-fit plane (Newell's normal), so that its front stays the face's front.
     // The results below hold until the next cut.
     void cut(const Vector3* corners, std::size_t count);
@@ -66,7 +67,7 @@ class PolygonCutter {
     void fan(std::size_t first);
     void tessellate();
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                     const std::array<GLboolean, 3>& edges);
+                     const std::array<GLboolean, 3>& edges, bool keepOutline = false);
     const Vector3& positionOf(std::uint32_t corner) const;
 
     const Vector3* input = nullptr;

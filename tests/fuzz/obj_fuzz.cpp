@@ -1,9 +1,9 @@
 // libFuzzer target for the OBJ path: any text, up to its first zero byte the OBJ file and after
 // it the material library every mtllib line reads, must give a model whose parts hold whole
-// triangles of some area, then whole lines, then points, with a normal (and a texture
-// coordinate, a colour and an edge flag, or none) at every corner, which is what each part's
-// draws of its corners read; fitting it into the model slot keeps that, and the model draws in
-// all three modes, in fill and in wireframe.
+// triangles (of some area, or on their face's outline), then whole lines, then points, with a
+// normal (and a texture coordinate, a colour and an edge flag, or none) at every corner, which is
+// what each part's draws of its corners read; fitting it into the model slot keeps that, and the
+// model draws in all three modes, in fill and in wireframe.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +41,14 @@ void checkConsistent(const ObjModel& model, bool fitted) {
         require(part.dimColours.size() == part.colours.size());
         require(part.edgeFlags.empty() || part.edgeFlags.size() == part.triangleCorners());
         for (const Vector3& n : part.normals) require(unitOrZero(n));
-        // Pieces of no area are dropped as the faces are cut (scaling may make some later).
-        for (std::size_t i = 0; !fitted && i < part.triangleCorners(); i += 3)
-            require(hasArea(part.positions[i], part.positions[i + 1], part.positions[i + 2]));
+        // Pieces of no area are dropped as the faces are cut (scaling may make some later),
+        // but for those that carry an edge of their face's outline.
+        for (std::size_t i = 0; !fitted && i < part.triangleCorners(); i += 3) {
+            const bool outline = part.edgeFlags.empty() || part.edgeFlags[i] ||
+                                 part.edgeFlags[i + 1] || part.edgeFlags[i + 2];
+            require(outline ||
+                    hasArea(part.positions[i], part.positions[i + 1], part.positions[i + 2]));
+        }
     }
 }
 
