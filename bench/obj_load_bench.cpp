@@ -1,9 +1,9 @@
 // Loading generated OBJ files from disk, the whole construction (reading, cutting, normals,
 // closedness): the benchmarks' closed sphere of 100,000 quads with texture coordinates and
-// normals, the same as 200,000 triangles, and 20,000 U-shaped faces of eight corners, which
-// the cut hands to GLU's tessellator. The time per face should stay the same as the files
-// grow. Where the assimp command is installed, its raw import of the sphere is timed beside
-// ours.
+// normals, the same as 200,000 triangles, 20,000 U-shaped faces of eight corners, which the
+// cut hands to GLU's tessellator, and one comb-shaped face of as many corners as a face may
+// have. The time per face should stay the same as the files grow. Where the assimp command is
+// installed, its raw import of the sphere is timed beside ours.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -69,7 +69,17 @@ std::string concaveObj(int faces) {
     return text;
 }
 
-enum Shape { quads, triangles, concave };
+// One face of `corners` corners: the teeth of a comb along the top, its back along the bottom.
+std::string combObj(int corners) {
+    std::string text;
+    for (int i = 0; i < corners - 2; ++i)
+        text += "v " + std::to_string(i) + " " + std::to_string(i % 4 < 2 ? 10 : 1) + " 0\n";
+    text += "v " + std::to_string(corners - 3) + " 0 0\nv 0 0 0\nf";
+    for (int i = corners; i >= 1; --i) text += " " + std::to_string(i);
+    return text + "\n";
+}
+
+enum Shape { quads, triangles, concave, comb };
 
 std::string generatedFile(Shape shape, int faces) {
     static std::map<std::pair<int, int>, std::string> written;
@@ -77,6 +87,7 @@ std::string generatedFile(Shape shape, int faces) {
     if (known != written.end()) return known->second;
     const std::string text =
         shape == concave ? concaveObj(faces)
+        : shape == comb  ? combObj(faces)
                          : sphereObj(shape == triangles ? faces / 2 : faces, shape == triangles);
     std::string path =
         (std::filesystem::temp_directory_path() /
@@ -115,6 +126,11 @@ void loadConcaveFaces(benchmark::State& state) {
     loadObj(state, concave);
 }
 
+// The argument is the comb's corners; the time is the one face's.
+void loadOneLargeFace(benchmark::State& state) {
+    loadObj(state, comb);
+}
+
 void assimpInfo(benchmark::State& state) {
     const int faces = static_cast<int>(state.range(0));
     timeAssimpImport(state, generatedFile(quads, faces), faces);
@@ -131,4 +147,5 @@ BENCHMARK(loadSphereQuads)
     ->Complexity(benchmark::oN);
 BENCHMARK(loadSphereTriangles)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadConcaveFaces)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadOneLargeFace)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(assimpInfo)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

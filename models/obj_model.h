@@ -34,8 +34,8 @@ class ObjLibraryReader : public tinyobj::MaterialReader {
 };
 
 // What one material draws, ready for glDrawArrays: its triangles (three corners each), then
-// its lines (two corners each), then its points. Every array below holds one entry a corner,
-// in that order.
+// its lines (two corners each), then its points. The arrays of corners below hold one entry a
+// corner, in that order; the edge flags one a triangle corner.
 struct ObjPart {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;    // one per corner, unit length or (0, 0, 0)
