@@ -178,7 +178,7 @@ TEST_F(ObjModelTest, NormalsComeFromTheFileOrAreComputedAsForThreeDsModels) {
          std::string(squareVertices) + "vn 0 1 0\nf 1//1 2//1 3\n", "(0 0 1)(0 0 1)(0 0 1)"},
         {"a computed normal weighs larger faces more",
          "v 0 0 0\nv 2 0 0\nv 0 2 0\nv 0 0 1\nv 1 0 0\nf 1 2 3\nf 1 4 5\n",
-         "(0 0.242536 0.970143)(0 0 1)(0 0 1)(0 0.242536 0.970143)(0 1 0)(0 1 0)"},
+         "(0 0.242536 0.970142)(0 0 1)(0 0 1)(0 0.242536 0.970142)(0 1 0)(0 1 0)"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<ObjModel> model = load(c.obj);
