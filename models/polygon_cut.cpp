@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <utility>
 
-using Vector2d = std::array<double, 2>;
-
 namespace {
 
+using Vector2d = std::array<double, 2>;
 using Vector3d = std::array<double, 3>;
 
 Vector3d widened(const Vector3& p) {
