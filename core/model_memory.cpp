@@ -42,6 +42,10 @@ std::uint64_t modelMemoryBudget() {
     return count.budget;
 }
 
+std::uint64_t modelMemoryCounted() {
+    return count.taken;
+}
+
 void endModelMemoryCount() {
     count = {};
 }

@@ -21,5 +21,7 @@ bool countModelMemory(std::uint64_t bytes);
 bool modelMemoryExceeded();
 // The budget of the count in progress, for the message that refuses a model.
 std::uint64_t modelMemoryBudget();
+// What the count in progress has counted so far.
+std::uint64_t modelMemoryCounted();
 // Ends the count: every later call answers true again.
 void endModelMemoryCount();

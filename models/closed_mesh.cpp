@@ -214,7 +214,7 @@ std::vector<Triangle> drawnTriangles(const ObjModel& model) {
     std::vector<Triangle> triangles;
     for (const ObjPart& part : model.parts) {
         const std::vector<Vector3>& p = part.positions;
-        for (std::size_t i = 0; i + 2 < p.size(); i += 3)
+        for (std::size_t i = 0; i + 2 < part.triangleCorners(); i += 3)
             triangles.push_back({p[i], p[i + 1], p[i + 2]});
     }
     return triangles;

@@ -23,7 +23,7 @@ class ModelFile {
 
     void draw(int mode) const;
     FileKind kind() const;
-    bool empty() const;  // holds no face (and, of a DXF file, no line or point) to draw
+    bool empty() const;  // holds nothing to draw: no face, line or point
     SurfaceShape surface() const;
     bool everyFaceTextured() const;  // every face is drawn in a texture of its own
 

@@ -1,8 +1,10 @@
-// Drawing an OBJ model from vertex arrays, one glDrawArrays per material, in the drawing modes
-// of the 3DS model: a textured part takes its own texture (mode 1) or the caller's (mode 2)
-// under white; an untextured part is drawn in its material's colour, or in white under the
-// caller's texture in mode 2. As with the 3DS model, nothing is restored afterwards but the
-// client arrays, which are switched off again.
+// Drawing an OBJ model from vertex arrays, one glDrawArrays per material and kind (triangles,
+// lines, points), in the drawing modes of the 3DS model: a textured part takes its own texture
+// (mode 1) or the caller's (mode 2) under white; an untextured part is drawn in its material's
+// colour, or in white under the caller's texture in mode 2. The triangles carry edge flags, so
+// that a wireframe drawing shows each face's outline and not the cuts through it. As with the
+// 3DS model, nothing is restored afterwards but the client arrays, which are switched off
+// again, and the line width, point size and lighting of the lines and points.
 #include <GL/gl.h>
 
 #include "models/drawing_mode.h"
@@ -39,6 +41,45 @@ bool setOwnPartState(const ObjPart& part, int mode) {
     return true;
 }
 
+// The triangles, with their edge flags where some edge is a cut. GL leaves the current edge
+// flag undefined after a draw from an enabled edge flag array; it is set back to its start.
+void drawTriangles(const ObjPart& part) {
+    const bool flags = !part.edgeFlags.empty();
+    if (flags) {
+        glEnableClientState(GL_EDGE_FLAG_ARRAY);
+        glEdgeFlagPointer(0, part.edgeFlags.data());
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(part.triangleCorners()));
+    if (flags) {
+        glDisableClientState(GL_EDGE_FLAG_ARRAY);
+        glEdgeFlag(GL_TRUE);
+    }
+}
+
+// Lines 2 pixels wide and points 5 across, which read at 800 x 600 beside the 1-pixel edges of
+// a wireframe drawing. A line or a point has no surface to turn to the light: lit, it would
+// show the ambient light alone, so both are drawn unlit, in the part's colours under the
+// projected image, as the faces are.
+void drawLinesAndPoints(const ObjPart& part) {
+    constexpr GLfloat lineWidth = 2.0f;  // pixels
+    constexpr GLfloat pointSize = 5.0f;  // pixels
+    if (part.lineCorners == 0 && part.pointCorners == 0) return;
+    const GLboolean lit = glIsEnabled(GL_LIGHTING);
+    GLfloat width = 1.0f, size = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    glGetFloatv(GL_POINT_SIZE, &size);
+    if (lit) glDisable(GL_LIGHTING);
+    const GLint lines = static_cast<GLint>(part.triangleCorners());
+    glLineWidth(lineWidth);
+    glDrawArrays(GL_LINES, lines, static_cast<GLsizei>(part.lineCorners));
+    glPointSize(pointSize);
+    glDrawArrays(GL_POINTS, lines + static_cast<GLint>(part.lineCorners),
+                 static_cast<GLsizei>(part.pointCorners));
+    glLineWidth(width);
+    glPointSize(size);
+    if (lit) glEnable(GL_LIGHTING);
+}
+
 }  // namespace
 
 // GL leaves the current colour undefined after a draw from an enabled colour array; it is set
@@ -59,7 +100,8 @@ void ObjModel::draw(int mode) const {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, sizeof(Vector2), part.texCoords.data());
         }
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(part.positions.size()));
+        drawTriangles(part);
+        drawLinesAndPoints(part);
         if (texCoords) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         if (colourArray) {
             glDisableClientState(GL_COLOR_ARRAY);

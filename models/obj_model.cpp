@@ -1,101 +1,155 @@
-// Reading an OBJ model: tinyobjloader parses the file and its material libraries and fans
-// every polygon into triangles; this turns its indexed lists into one flat triangle list per
-// material, with a normal at every corner (the file's own, or computed as for 3DS models) and
-// the material's colour and texture.
+// Reading an OBJ model. The statements of the OBJ text are read here, in two passes: a quick
+// one counts what the file will build, so that a file too large for the model's memory budget
+// is refused before anything is built and every array is made once at its size; the second
+// reads the vertices, faces, lines and points, cutting each face into triangles as it comes
+// (models/polygon_cut.h). The material libraries are read by Debian's tinyobjloader. What is
+// built is one part per material: its triangles, lines and points, with a normal at every
+// corner (the file's own, or computed as for 3DS models) and the material's colour and
+// texture.
+//
+// tinyobjloader's own OBJ reader is not used: it cuts polygons with a clipper that fans
+// concave ones, keeps the corner count of a face it leaves whole in one byte (so a face of 300
+// corners reads as one of 44), takes only the first word of a usemtl name, keeps no material
+// for lines, and holds about 150 bytes of its own for every face before handing any over.
 #include "models/obj_model.h"
 
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/load_progress.h"
+#include "core/model_memory.h"
+#include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
+#include "models/polygon_cut.h"
 #include "models/vertex_normals.h"
 #include "platform/bounded_file.h"
 
 namespace {
 
+constexpr std::size_t linesPerProgressReport = 2048;
 constexpr std::size_t trianglesPerProgressReport = 4096;
 
-// tinyobjloader's warnings and errors come as lines ending in a line feed.
-std::string oneLine(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    for (char& c : text)
-        if (c == '\n') c = ';';
-    return text;
+// The most corners a face may have; a face of more is left out, with a note. The cut of a face
+// takes time that grows as n log n with its corners: one of this many takes up to 0.15 s.
+constexpr std::size_t maxFaceCorners = 65536;
+
+// ---- Text ----------------------------------------------------------------------------------
+
+// White space between words; a zero byte counts as one, so that it ends no more than a word.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\0' || c == '\v' || c == '\f';
 }
 
-// An index counts only when it names an entry of a list of `width` numbers an entry.
-bool names(int index, const std::vector<tinyobj::real_t>& values, std::size_t width) {
-    return index >= 0 && static_cast<std::size_t>(index) < values.size() / width;
-}
+// The words of one statement, after its keyword. A word that starts with '#' begins a comment,
+// which runs to the end of the line.
+class Words {
+  public:
+    Words(const char* from, const char* to) : at(from), end(to) {}
+    bool next(std::string_view& word) {
+        while (at < end && isBlank(*at)) ++at;
+        if (at == end || *at == '#') return false;
+        const char* start = at;
+        while (at < end && !isBlank(*at)) ++at;
+        word = std::string_view(start, static_cast<std::size_t>(at - start));
+        return true;
+    }
+    // The rest of the line without the white space at its ends, as most readers take a
+    // material name (which may hold spaces).
+    std::string_view rest() const {
+        const char* from = at;
+        const char* to = end;
+        while (from < to && isBlank(*from)) ++from;
+        while (to > from && isBlank(to[-1])) --to;
+        return std::string_view(from, static_cast<std::size_t>(to - from));
+    }
 
-Vector3 vectorAt(const std::vector<tinyobj::real_t>& values, int index) {
-    std::size_t at = 3 * static_cast<std::size_t>(index);
-    return {values[at], values[at + 1], values[at + 2]};
-}
-
-std::vector<Vector3> positionsOf(const tinyobj::attrib_t& attrib) {
-    std::vector<Vector3> positions(attrib.vertices.size() / 3);
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        positions[i] = vectorAt(attrib.vertices, static_cast<int>(i));
-    return positions;
-}
-
-using Corners = std::array<tinyobj::index_t, 3>;
-
-struct Triangle {
-    Corners corners;
-    int material;
+  private:
+    const char* at;
+    const char* end;
 };
 
-// The corners of every face, in threes: tinyobjloader has triangulated each polygon already,
-// and a face it left with more corners is fanned here the same way (first corner, then each
-// pair of neighbours). Faces with fewer than three corners, or naming a position the file does
-// not have, are dropped.
-std::vector<Triangle> trianglesOf(const std::vector<tinyobj::shape_t>& shapes,
-                                  std::size_t positions) {
-    std::vector<Triangle> triangles;
-    auto known = [&](const tinyobj::index_t& corner) {
-        return corner.vertex_index >= 0 &&
-               static_cast<std::size_t>(corner.vertex_index) < positions;
-    };
-    for (const tinyobj::shape_t& shape : shapes) {
-        const tinyobj::mesh_t& mesh = shape.mesh;
-        std::size_t first = 0;
-        for (std::size_t face = 0; face < mesh.num_face_vertices.size(); ++face) {
-            std::size_t count = mesh.num_face_vertices[face];
-            if (first + count > mesh.indices.size()) break;
-            int material = face < mesh.material_ids.size() ? mesh.material_ids[face] : -1;
-            for (std::size_t k = 1; k + 1 < count; ++k) {
-                Corners corners = {mesh.indices[first], mesh.indices[first + k],
-                                   mesh.indices[first + k + 1]};
-                if (known(corners[0]) && known(corners[1]) && known(corners[2]))
-                    triangles.push_back({corners, material});
-            }
-            first += count;
-        }
-    }
-    return triangles;
+// The rest of a material's newmtl or usemtl line: its name, which may hold spaces.
+std::string withoutEndSpaces(std::string_view text) {
+    return std::string(Words(text.data(), text.data() + text.size()).rest());
 }
 
-// The normal at every position from the triangles around it, for corners the file gives no
-// normal.
-std::vector<Vector3> computedNormals(const std::vector<Vector3>& positions,
-                                     const std::vector<Triangle>& triangles) {
-    std::vector<MeshFace> faces;
-    faces.reserve(triangles.size());
-    for (const Triangle& triangle : triangles)
-        faces.push_back({{triangle.corners[0].vertex_index, triangle.corners[1].vertex_index,
-                          triangle.corners[2].vertex_index}});
-    return areaWeightedVertexNormals(positions, faces);
+std::size_t wordCount(Words words) {
+    std::size_t count = 0;
+    std::string_view word;
+    while (words.next(word)) ++count;
+    return count;
+}
+
+// Calls visit(keyword, words) for every line that holds a statement; visit returns false to
+// stop. A line ends at a line feed or at a carriage return, as other readers end one.
+template <typename Visit>
+void forEachStatement(const std::string& text, Visit visit) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::size_t lines = 0;
+    while (at < end) {
+        const char* lineEnd = at;
+        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+        if (++lines % linesPerProgressReport == 0) reportLoadProgress();
+        Words words(at, lineEnd);
+        at = lineEnd + 1;
+        std::string_view keyword;
+        if (words.next(keyword) && !visit(keyword, words)) return;
+    }
+}
+
+// A number as tinyobjloader reads one: a sign, digits with a decimal point, an exponent; read
+// in double and then taken as a float, so that 1e39 is infinity. "inf" and "nan" are no
+// numbers here, as there.
+bool readNumber(std::string_view word, double& value) {
+    const char* from = word.data();
+    const char* const end = from + word.size();
+    if (from < end && *from == '+') ++from;  // from_chars takes no plus sign
+    const char* digits = from < end && *from == '-' ? from + 1 : from;
+    if (digits == end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+        return false;
+    std::from_chars_result read = std::from_chars(from, end, value);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Too large (infinity) or too small (0) for a double: strtod says which.
+        value = std::strtod(std::string(from, end).c_str(), nullptr);
+        return true;
+    }
+    return read.ec == std::errc();
+}
+
+float numberOr(Words& words, float otherwise, bool* found = nullptr) {
+    std::string_view word;
+    double value = 0.0;
+    bool read = words.next(word) && readNumber(word, value);
+    if (found) *found = read;
+    return read ? static_cast<float>(value) : otherwise;
+}
+
+// An index as a file writes one: from 1 up, or from -1 back from the last entry read so far
+// (`count` of them). Gives the entry's number from 0, or -1 for 0, a word that is no number
+// and an entry before the first.
+std::int32_t indexOf(std::string_view word, std::size_t count) {
+    const char* from = word.data();
+    const char* const end = from + word.size();
+    if (from < end && *from == '+') ++from;
+    long long value = 0;
+    std::from_chars_result read = std::from_chars(from, end, value);
+    if (read.ec != std::errc() || value == 0) return -1;
+    long long index = value > 0 ? value - 1 : static_cast<long long>(count) + value;
+    if (index < 0 || index > INT32_MAX) return -1;
+    return static_cast<std::int32_t>(index);
 }
 
 std::uint8_t colourByte(tinyobj::real_t value) {
@@ -104,86 +158,640 @@ std::uint8_t colourByte(tinyobj::real_t value) {
     return static_cast<std::uint8_t>(std::lround(value * 255));
 }
 
+// ---- Counting ------------------------------------------------------------------------------
+
+// What one quick pass over the text finds: how much each kind of statement will build.
+struct TextCounts {
+    std::size_t vertices = 0;
+    std::size_t colouredVertices = 0;  // with the three colour numbers after x y z
+    std::size_t texCoords = 0;
+    std::size_t normals = 0;
+    std::size_t triangleCorners = 0;  // 3 (n - 2) for a face of n corners
+    std::size_t lineCorners = 0;      // 2 (n - 1) for a line through n points
+    std::size_t pointCorners = 0;
+    bool polygons = false;  // some face has more than three corners
+    std::size_t hugeFaces = 0;
+    std::size_t mostCorners = 0;
+};
+
+TextCounts countStatements(const std::string& text) {
+    TextCounts counts;
+    forEachStatement(text, [&](std::string_view keyword, Words& words) {
+        if (keyword == "v") {
+            ++counts.vertices;
+            if (wordCount(words) >= 6) ++counts.colouredVertices;
+        } else if (keyword == "vt") {
+            ++counts.texCoords;
+        } else if (keyword == "vn") {
+            ++counts.normals;
+        } else if (keyword == "f") {
+            std::size_t corners = wordCount(words);
+            if (corners > maxFaceCorners) {
+                ++counts.hugeFaces;
+                counts.mostCorners = std::max(counts.mostCorners, corners);
+            } else if (corners >= 3) {
+                counts.triangleCorners += 3 * (corners - 2);
+                counts.polygons = counts.polygons || corners > 3;
+            }
+        } else if (keyword == "l") {
+            std::size_t corners = wordCount(words);
+            if (corners >= 2) counts.lineCorners += 2 * (corners - 1);
+        } else if (keyword == "p") {
+            counts.pointCorners += wordCount(words);
+        }
+        return true;
+    });
+    return counts;
+}
+
+// A corner as a statement names it: its position, texture coordinate and normal by number
+// from 0, -1 where it names none.
+struct ObjCorner {
+    std::int32_t position = -1;
+    std::int32_t texCoord = -1;
+    std::int32_t normal = -1;
+};
+
+// The most memory the load takes at once, from the counts: while the parts are built, the
+// statements read (vertices, corners) with the computed normals and the parts' arrays; then
+// the parts' arrays with what deciding whether the triangles close up takes (a copy of the
+// triangles, grown by doubling, a number for every corner and every edge). The text itself is
+// the caller's.
+std::uint64_t memoryEstimate(const TextCounts& c) {
+    const std::uint64_t triangles = c.triangleCorners / 3;
+    const std::uint64_t corners = c.triangleCorners + c.lineCorners + c.pointCorners;
+    const bool colours = c.vertices > 0 && c.colouredVertices == c.vertices;
+    const std::uint64_t read = c.vertices * (sizeof(Vector3) + (colours ? 3 : 0)) +
+                               c.texCoords * sizeof(Vector2) + c.normals * sizeof(Vector3) +
+                               corners * sizeof(ObjCorner) +
+                               (c.polygons ? c.triangleCorners * sizeof(GLboolean) : 0);
+    const std::uint64_t normals = triangles * sizeof(MeshFace) + 2 * c.vertices * sizeof(Vector3);
+    const std::uint64_t built =
+        corners * (2 * sizeof(Vector3) + (c.texCoords > 0 ? sizeof(Vector2) : 0) +
+                   (colours ? 2 * sizeof(ByteColour) : 0)) +
+        (c.polygons ? c.triangleCorners * sizeof(GLboolean) : 0);
+    const std::uint64_t closing =
+        triangles *
+        (2 * sizeof(Triangle) + 3 * sizeof(std::uint32_t) * 2 + 3 * sizeof(std::uint64_t));
+    return std::max(read + normals + built, built + closing);
+}
+
+// Appends to an array whose room was counted when it was reserved at the size the counts
+// foresee; room beyond that (for the points cuts add) is counted as it is taken, a quarter more
+// at a time. False, and nothing appended, once the model's memory is spent.
+template <typename T>
+bool append(std::vector<T>& array, const T& value) {
+    if (array.size() == array.capacity()) {
+        const std::size_t more = std::max<std::size_t>(array.capacity() / 4, 1024);
+        if (!countModelMemory(more * sizeof(T))) return false;
+        array.reserve(array.capacity() + more);
+    }
+    array.push_back(value);
+    return true;
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+// A stretch of a corner array, from `first` to the next run's first, drawn by one part.
+struct PartRun {
+    std::size_t first;
+    std::size_t part;
+};
+
+// What the statements of a file give: its vertex data, and the corners of its triangles,
+// lines and points in the order of the file, each array in runs of one part.
+struct ObjStatements {
+    std::vector<Vector3> positions;   // the file's, then the points the cuts add
+    std::vector<ByteColour> colours;  // one per position when every vertex has one; else none
+    std::vector<Vector3> normals;
+    std::vector<Vector2> texCoords;
+    std::vector<ObjCorner> triangles;  // three a triangle
+    std::vector<GLboolean> outline;    // one a triangle corner, or none while every edge is
+    std::vector<ObjCorner> lines;      // two a line
+    std::vector<ObjCorner> points;
+    std::vector<PartRun> triangleRuns, lineRuns, pointRuns;
+    std::vector<int> partMaterials;  // the material of each part (-1: none), in order of use
+};
+
+// Reads the statements the model draws from (v, vt, vn, f, l, p, usemtl, mtllib); the others
+// (groups, objects, smoothing, curves) change nothing drawn and are passed over.
+class ObjReader {
+  public:
+    ObjReader(const TextCounts& counts, ObjLibraryReader& libraryReader, ObjStatements& into,
+              std::vector<tinyobj::material_t>& materialsRead)
+        : libraries(libraryReader), out(into), materials(materialsRead) {
+        out.positions.reserve(counts.vertices);
+        if (counts.vertices > 0 && counts.colouredVertices == counts.vertices)
+            out.colours.reserve(counts.vertices);
+        out.texCoords.reserve(counts.texCoords);
+        out.normals.reserve(counts.normals);
+        out.triangles.reserve(counts.triangleCorners);
+        if (counts.polygons) out.outline.reserve(counts.triangleCorners);
+        out.lines.reserve(counts.lineCorners);
+        out.points.reserve(counts.pointCorners);
+    }
+
+    // False when the model's memory ran out on the way.
+    bool read(const std::string& text) {
+        bool withinMemory = true;
+        forEachStatement(text, [&](std::string_view keyword, Words& words) {
+            withinMemory = readStatement(keyword, words);
+            return withinMemory;
+        });
+        if (!withinMemory || !readWaitingFaces()) return false;
+        countUnknownPoints();
+        return true;
+    }
+
+    std::string notes() const {
+        std::string all = libraryNotes;
+        auto add = [&](std::size_t count, const char* one, const char* many, const char* what) {
+            if (count == 0) return;
+            if (!all.empty()) all += "; ";
+            all += "left out " + std::to_string(count) + (count == 1 ? one : many) + what;
+        };
+        add(unknownCorners, " face", " faces", " naming a vertex the file does not have");
+        add(unknownPoints, " line or point", " lines or points",
+            " naming a vertex the file does not have");
+        for (const std::string& name : unknownMaterials)
+            all += (all.empty() ? "" : "; ") + ("material \"" + name + "\" not found");
+        return all;
+    }
+
+  private:
+    bool readStatement(std::string_view keyword, Words& words) {
+        if (keyword == "v") return readVertex(words);
+        if (keyword == "vt") {
+            const float u = numberOr(words, 0.0f);
+            return append(out.texCoords, Vector2{u, numberOr(words, 0.0f)});
+        }
+        if (keyword == "vn") {
+            const float x = numberOr(words, 0.0f), y = numberOr(words, 0.0f);
+            return append(out.normals, Vector3{x, y, numberOr(words, 0.0f)});
+        }
+        if (keyword == "f") return readFace(words);
+        if (keyword == "l") return readLine(words);
+        if (keyword == "p") return readPoints(words);
+        if (keyword == "usemtl") useMaterial(std::string(words.rest()));
+        if (keyword == "mtllib") readLibraries(words);
+        return true;
+    }
+
+    // "v x y z", or "v x y z r g b" with a colour; the colours are kept only when every vertex
+    // has one.
+    bool readVertex(Words& words) {
+        const float x = numberOr(words, 0.0f), y = numberOr(words, 0.0f);
+        const float z = numberOr(words, 0.0f);
+        bool r = false, g = false, b = false;
+        const float red = numberOr(words, 1.0f, &r), green = numberOr(words, 1.0f, &g);
+        const float blue = numberOr(words, 1.0f, &b);
+        coloured = coloured && r && g && b;
+        if (!coloured) {
+            out.colours = {};
+        } else if (!append(out.colours,
+                           ByteColour{colourByte(red), colourByte(green), colourByte(blue)})) {
+            return false;
+        }
+        return append(out.positions, Vector3{x, y, z});
+    }
+
+    // "v", "v/t", "v//n" or "v/t/n". False when it names no position.
+    bool readCorner(std::string_view word, ObjCorner& corner) const {
+        std::string_view part[3];
+        for (std::string_view& p : part) {
+            const std::size_t slash = word.find('/');
+            p = word.substr(0, slash);
+            if (slash == std::string_view::npos) break;
+            word.remove_prefix(slash + 1);
+        }
+        corner.position = indexOf(part[0], out.positions.size());
+        corner.texCoord = part[1].empty() ? -1 : indexOf(part[1], out.texCoords.size());
+        corner.normal = part[2].empty() ? -1 : indexOf(part[2], out.normals.size());
+        return corner.position >= 0;
+    }
+
+    // A face is cut as it is read; one that names a position still to come (which a few
+    // exporters write) waits for the end of the file.
+    bool readFace(Words& words) {
+        face.clear();
+        bool waits = false;
+        std::string_view word;
+        while (words.next(word)) {
+            ObjCorner corner;
+            if (!readCorner(word, corner)) {
+                ++unknownCorners;
+                return true;
+            }
+            waits = waits || static_cast<std::size_t>(corner.position) >= out.positions.size();
+            if (face.size() == maxFaceCorners) return true;  // said when counted
+            face.push_back(corner);
+        }
+        if (face.size() < 3 || repeatsFaceBefore(face, currentPart())) return true;
+        if (!waits) return cutFace(face, currentPart());
+        waitingFaces.push_back({waitingCorners.size(), face.size(), currentPart()});
+        for (const ObjCorner& corner : face)
+            if (!append(waitingCorners, corner)) return false;
+        return true;
+    }
+
+    // A face that repeats the face before it in the same part, corner for corner (from any
+    // corner on), draws nothing new; drawn again, it would only add its colour twice in the
+    // additive pass. A file of one triangle written three million times is one triangle.
+    bool repeatsFaceBefore(const std::vector<ObjCorner>& corners, std::size_t part) {
+        const std::size_t n = corners.size();
+        bool same = part == previousPart && n == previousFace.size();
+        if (same) {
+            const auto start =
+                std::find(previousFace.begin(), previousFace.end(), corners[0].position);
+            const std::size_t shift = static_cast<std::size_t>(start - previousFace.begin());
+            for (std::size_t i = 0; same && i < n; ++i)
+                same = shift < n && previousFace[(shift + i) % n] == corners[i].position;
+        }
+        if (same) return true;
+        previousPart = part;
+        previousFace.resize(n);
+        for (std::size_t i = 0; i < n; ++i) previousFace[i] = corners[i].position;
+        return false;
+    }
+
+    bool readWaitingFaces() {
+        for (const WaitingFace& waiting : waitingFaces) {
+            face.assign(waitingCorners.begin() + static_cast<std::ptrdiff_t>(waiting.first),
+                        waitingCorners.begin() +
+                            static_cast<std::ptrdiff_t>(waiting.first + waiting.count));
+            const bool known = std::all_of(face.begin(), face.end(), [&](const ObjCorner& c) {
+                return static_cast<std::size_t>(c.position) < out.positions.size();
+            });
+            if (!known) {
+                ++unknownCorners;
+                continue;
+            }
+            if (!cutFace(face, waiting.part)) return false;
+        }
+        return true;
+    }
+
+    // Lines and points are drawn from what the whole file gives; those naming a vertex it does
+    // not have are left out when the parts are built, and told here.
+    void countUnknownPoints() {
+        auto unknown = [&](const ObjCorner& c) {
+            return static_cast<std::size_t>(c.position) >= out.positions.size();
+        };
+        for (std::size_t i = 0; i + 1 < out.lines.size(); i += 2)
+            unknownPoints += unknown(out.lines[i]) || unknown(out.lines[i + 1]);
+        for (const ObjCorner& c : out.points) unknownPoints += unknown(c);
+    }
+
+    // The cut's triangles become corners of the part; a point the cut adds where the outline
+    // crosses itself becomes a vertex of its own.
+    bool cutFace(const std::vector<ObjCorner>& corners, std::size_t part) {
+        facePositions.resize(corners.size());
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            facePositions[i] = out.positions[corners[i].position];
+        cutter.cut(facePositions.data(), facePositions.size());
+        if (cutter.triangles.empty()) return true;
+        addedCorners.clear();
+        for (const AddedCutPoint& point : cutter.added) {
+            ObjCorner added;
+            if (!addPoint(point, corners, added)) return false;
+            addedCorners.push_back(added);
+        }
+        startRun(out.triangleRuns, out.triangles.size(), part);
+        for (std::size_t i = 0; i < cutter.triangles.size(); ++i) {
+            const std::uint32_t c = cutter.triangles[i];
+            if (!append(out.triangles,
+                        c < corners.size() ? corners[c] : addedCorners[c - corners.size()]))
+                return false;
+            if (!addOutlineFlag(cutter.outline[i])) return false;
+        }
+        if (++facesCut % trianglesPerProgressReport == 0) reportLoadProgress();
+        return true;
+    }
+
+    // The edge flags are kept only once some edge is a cut: a file of triangles needs none.
+    // Their room was reserved with the triangles' when the counts found polygons.
+    bool addOutlineFlag(GLboolean flag) {
+        if (out.outline.empty() && flag == GL_TRUE) return true;
+        if (out.outline.empty()) {
+            const std::size_t earlier = out.triangles.size() - 1;
+            if (out.outline.capacity() < earlier &&
+                !countModelMemory((earlier - out.outline.capacity()) * sizeof(GLboolean)))
+                return false;
+            out.outline.assign(earlier, GL_TRUE);
+        }
+        return append(out.outline, flag);
+    }
+
+    // The point's normal, texture coordinate and colour are its corners' mixed by the cut's
+    // weights, where every corner it mixes has one.
+    bool addPoint(const AddedCutPoint& point, const std::vector<ObjCorner>& corners,
+                  ObjCorner& added) {
+        Vector3 normal, colour;
+        Vector2 uv;
+        bool normals = true, texCoords = true;
+        for (int i = 0; i < 4; ++i) {
+            if (point.weights[i] == 0.0f) continue;
+            const float w = point.weights[i];
+            const std::uint32_t from = point.from[i];
+            const ObjCorner& c =
+                from < corners.size() ? corners[from] : addedCorners[from - corners.size()];
+            normals =
+                normals && c.normal >= 0 && static_cast<std::size_t>(c.normal) < out.normals.size();
+            texCoords = texCoords && c.texCoord >= 0 &&
+                        static_cast<std::size_t>(c.texCoord) < out.texCoords.size();
+            if (normals) normal = normal + out.normals[c.normal] * w;
+            if (texCoords)
+                uv = {uv.u + out.texCoords[c.texCoord].u * w,
+                      uv.v + out.texCoords[c.texCoord].v * w};
+            if (!out.colours.empty()) {
+                const ByteColour& b = out.colours[c.position];
+                colour = colour + Vector3{float(b[0]), float(b[1]), float(b[2])} * w;
+            }
+        }
+        added.position = static_cast<std::int32_t>(out.positions.size());
+        if (!append(out.positions, point.position)) return false;
+        if (!out.colours.empty()) {
+            auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+            };
+            if (!append(out.colours, ByteColour{byte(colour.x), byte(colour.y), byte(colour.z)}))
+                return false;
+        }
+        if (normals) {
+            added.normal = static_cast<std::int32_t>(out.normals.size());
+            if (!append(out.normals, normal)) return false;
+        }
+        if (texCoords) {
+            added.texCoord = static_cast<std::int32_t>(out.texCoords.size());
+            if (!append(out.texCoords, uv)) return false;
+        }
+        return true;
+    }
+
+    // "l a b c ..." is a line from a to b to c: drawn as the segments a-b, b-c.
+    bool readLine(Words& words) {
+        ObjCorner previous;
+        bool first = true;
+        std::string_view word;
+        while (words.next(word)) {
+            ObjCorner corner;
+            if (!readCorner(word, corner)) {
+                ++unknownPoints;
+                first = true;
+                continue;
+            }
+            if (!first) {
+                startRun(out.lineRuns, out.lines.size(), currentPart());
+                if (!append(out.lines, previous) || !append(out.lines, corner)) return false;
+            }
+            previous = corner;
+            first = false;
+        }
+        return true;
+    }
+
+    bool readPoints(Words& words) {
+        std::string_view word;
+        while (words.next(word)) {
+            ObjCorner corner;
+            if (!readCorner(word, corner)) {
+                ++unknownPoints;
+                continue;
+            }
+            startRun(out.pointRuns, out.points.size(), currentPart());
+            if (!append(out.points, corner)) return false;
+        }
+        return true;
+    }
+
+    // A material is named by the rest of its line, as the library names it; a name the
+    // libraries read so far do not hold draws as no material does.
+    void useMaterial(const std::string& name) {
+        auto found = materialByName.find(name);
+        material = found == materialByName.end() ? -1 : found->second;
+        if (found == materialByName.end() && !name.empty() &&
+            unknownMaterials.size() < maxNamesInNotes)
+            unknownMaterials.insert(name);
+    }
+
+    // Every library a mtllib line names is read once, when the line is met.
+    void readLibraries(Words& words) {
+        std::string_view word;
+        while (words.next(word)) {
+            std::string name(word);
+            if (!librariesRead.insert(name).second) continue;
+            const std::size_t before = materials.size();
+            std::map<std::string, int> names;
+            std::string warning, error;
+            libraries(name, &materials, &names, &warning, &error);
+            for (std::size_t i = before; i < materials.size(); ++i)
+                materialByName.emplace(withoutEndSpaces(materials[i].name), static_cast<int>(i));
+            for (std::string text : {warning, error}) {
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                    text.pop_back();
+                std::replace(text.begin(), text.end(), '\n', ';');
+                if (!text.empty()) libraryNotes += (libraryNotes.empty() ? "" : "; ") + text;
+            }
+        }
+    }
+
+    // The part the statements draw into now, made at its material's first use.
+    std::size_t currentPart() {
+        auto [found, added] = partOfMaterial.try_emplace(material, out.partMaterials.size());
+        if (added) out.partMaterials.push_back(material);
+        return found->second;
+    }
+
+    static void startRun(std::vector<PartRun>& runs, std::size_t first, std::size_t part) {
+        if (runs.empty() || runs.back().part != part) runs.push_back({first, part});
+    }
+
+    struct WaitingFace {
+        std::size_t first, count, part;
+    };
+    static constexpr std::size_t maxNamesInNotes = 8;
+
+    ObjLibraryReader& libraries;
+    ObjStatements& out;
+    std::vector<tinyobj::material_t>& materials;
+    std::map<std::string, int> materialByName;  // by the name without its ends' white space
+    std::set<std::string> librariesRead;
+    std::unordered_map<int, std::size_t> partOfMaterial;
+    int material = -1;
+    bool coloured = true;  // every vertex so far has a colour
+    std::vector<ObjCorner> face;
+    std::vector<std::int32_t> previousFace;  // the positions of the face read before
+    std::size_t previousPart = SIZE_MAX;
+    std::vector<Vector3> facePositions;
+    std::vector<ObjCorner> addedCorners;
+    PolygonCutter cutter;
+    std::size_t facesCut = 0;
+    std::vector<WaitingFace> waitingFaces;
+    std::vector<ObjCorner> waitingCorners;
+    std::size_t unknownCorners = 0;
+    std::size_t unknownPoints = 0;
+    std::set<std::string> unknownMaterials;
+    std::string libraryNotes;
+};
+
+// ---- Building ------------------------------------------------------------------------------
+
+// The normal at every position from the triangles around it, for corners the file gives no
+// normal.
+std::vector<Vector3> computedNormals(const ObjStatements& read) {
+    std::vector<MeshFace> faces;
+    faces.reserve(read.triangles.size() / 3);
+    for (std::size_t i = 0; i + 2 < read.triangles.size(); i += 3)
+        faces.push_back({{read.triangles[i].position, read.triangles[i + 1].position,
+                          read.triangles[i + 2].position}});
+    return areaWeightedVertexNormals(read.positions, faces);
+}
+
+// An index counts only when it names an entry of the list.
+template <typename T>
+bool names(std::int32_t index, const std::vector<T>& list) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size();
+}
+
 class ObjBuilder {
   public:
-    ObjBuilder(const tinyobj::attrib_t& attributes, const std::vector<tinyobj::material_t>& library,
+    ObjBuilder(const ObjStatements& statements, const std::vector<tinyobj::material_t>& library,
                const std::set<std::string>& withoutKd, std::vector<ObjPart>& into,
                ModelTextureSearch* userTextures)
-        : attrib(attributes),
+        : read(statements),
           materials(library),
           withoutDiffuse(withoutKd),
           parts(into),
           search(userTextures) {}
 
-    void build(const std::vector<tinyobj::shape_t>& shapes) {
-        std::vector<Vector3> positions = positionsOf(attrib);
-        std::vector<Triangle> triangles = trianglesOf(shapes, positions.size());
-        std::vector<Vector3> computed = computedNormals(positions, triangles);
-        for (std::size_t i = 0; i < triangles.size(); ++i) {
-            if (i % trianglesPerProgressReport == 0) reportLoadProgress();
-            addTriangle(triangles[i], positions, computed);
+    void build() {
+        computed = computedNormals(read);
+        std::vector<Extent> extents(read.partMaterials.size());
+        for (Kind kind : {triangles, lines, points}) measure(kind, extents);
+        for (std::size_t i = 0; i < extents.size(); ++i) {
+            if (extents[i].corners() == 0) continue;
+            extents[i].part = parts.size();
+            addPart(read.partMaterials[i], extents[i]);
         }
+        for (Kind kind : {triangles, lines, points}) fill(kind, extents);
         loadTextures();
     }
 
   private:
-    // A triangle takes the file's normals only when all three corners have one, so that its
-    // shading never mixes given and computed normals. The file's normals are made unit
-    // length, as the fixed-function lighting expects them.
-    void addTriangle(const Triangle& triangle, const std::vector<Vector3>& positions,
-                     const std::vector<Vector3>& computed) {
-        ObjPart& part = partFor(triangle.material);
-        bool fileNormals = true;
-        bool anyTexCoord = false;
-        for (const tinyobj::index_t& corner : triangle.corners) {
-            fileNormals = fileNormals && names(corner.normal_index, attrib.normals, 3);
-            anyTexCoord = anyTexCoord || names(corner.texcoord_index, attrib.texcoords, 2);
-        }
-        // Texture coordinates are kept per part: once any corner has one, every corner of the
-        // part gets one, (0, 0) where the file gives none.
-        bool keepTexCoords = anyTexCoord || !part.texCoords.empty();
-        if (keepTexCoords) part.texCoords.resize(part.positions.size());
-        // tinyobjloader keeps the colours only when every vertex has them.
-        bool vertexColours = attrib.colors.size() == attrib.vertices.size();
-        for (const tinyobj::index_t& corner : triangle.corners) {
-            if (vertexColours) part.colours.push_back(colourAt(corner.vertex_index));
-            part.positions.push_back(positions[corner.vertex_index]);
-            part.normals.push_back(fileNormals
-                                       ? unitOrZero(vectorAt(attrib.normals, corner.normal_index))
-                                       : computed[corner.vertex_index]);
-            if (!keepTexCoords) continue;
-            Vector2 uv;
-            if (names(corner.texcoord_index, attrib.texcoords, 2)) {
-                std::size_t at = 2 * static_cast<std::size_t>(corner.texcoord_index);
-                uv = {attrib.texcoords[at], attrib.texcoords[at + 1]};
+    enum Kind { triangles, lines, points };
+
+    // How many corners of each kind a part draws, whether any has a texture coordinate or an
+    // edge that is a cut, and how many of each kind are in place.
+    struct Extent {
+        std::array<std::size_t, 3> count = {0, 0, 0};
+        bool texCoords = false, cuts = false;
+        std::size_t part = 0;  // its place in `parts`
+        std::array<std::size_t, 3> filled = {0, 0, 0};
+        std::size_t corners() const { return count[0] + count[1] + count[2]; }
+    };
+
+    const std::vector<ObjCorner>& cornersOf(Kind kind) const {
+        return kind == triangles ? read.triangles : kind == lines ? read.lines : read.points;
+    }
+
+    // A line or point naming no position the file has is left out; so is a line of no length.
+    // The triangles' corners were known when they were cut.
+    bool drawn(Kind kind, std::size_t i) const {
+        const std::vector<ObjCorner>& corners = cornersOf(kind);
+        if (kind == triangles) return true;
+        if (!names(corners[i].position, read.positions)) return false;
+        if (kind == points) return true;
+        const std::size_t other = i % 2 == 0 ? i + 1 : i - 1;
+        if (!names(corners[other].position, read.positions)) return false;
+        const Vector3& a = read.positions[corners[i].position];
+        const Vector3& b = read.positions[corners[other].position];
+        return a.x != b.x || a.y != b.y || a.z != b.z;
+    }
+
+    // Calls visit(corner, its part's entry in the statements) for every corner of a kind.
+    template <typename Visit>
+    void forEachCorner(Kind kind, Visit visit) const {
+        const std::vector<PartRun>& runs = kind == triangles ? read.triangleRuns
+                                           : kind == lines   ? read.lineRuns
+                                                             : read.pointRuns;
+        const std::size_t size = cornersOf(kind).size();
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const std::size_t end = r + 1 < runs.size() ? runs[r + 1].first : size;
+            for (std::size_t i = runs[r].first; i < end; ++i) {
+                if (i % (3 * trianglesPerProgressReport) == 0) reportLoadProgress();
+                if (drawn(kind, i)) visit(i, runs[r].part);
             }
-            part.texCoords.push_back(uv);
         }
     }
 
-    ByteColour colourAt(int vertex) const {
-        Vector3 c = vectorAt(attrib.colors, vertex);
-        return {colourByte(c.x), colourByte(c.y), colourByte(c.z)};
+    void measure(Kind kind, std::vector<Extent>& extents) const {
+        const std::vector<ObjCorner>& corners = cornersOf(kind);
+        forEachCorner(kind, [&](std::size_t i, std::size_t part) {
+            Extent& e = extents[part];
+            ++e.count[kind];
+            e.texCoords = e.texCoords || names(corners[i].texCoord, read.texCoords);
+            e.cuts = e.cuts ||
+                     (kind == triangles && !read.outline.empty() && read.outline[i] == GL_FALSE);
+        });
     }
 
-    // Faces name their material by number; a number outside the library (-1: none) shares one
-    // white part.
+    // A part's arrays are made at their size, once.
+    void addPart(int material, const Extent& extent) {
+        ObjPart& part = partFor(material);
+        const std::size_t corners = extent.corners();
+        part.positions.resize(corners);
+        part.normals.resize(corners);
+        if (extent.texCoords) part.texCoords.resize(corners);
+        if (!read.colours.empty()) part.colours.resize(corners);
+        if (extent.cuts) part.edgeFlags.assign(extent.count[triangles], GL_TRUE);
+        part.lineCorners = extent.count[lines];
+        part.pointCorners = extent.count[points];
+    }
+
+    // Puts the corners of one kind into their parts, after the kinds before it. A triangle
+    // takes the file's normals only when all three corners have one, so that its shading
+    // never mixes given and computed normals. The file's normals are made unit length, as the
+    // fixed-function lighting expects them. Texture coordinates are kept per part: once any
+    // corner has one, every corner of the part gets one, (0, 0) where the file gives none.
+    void fill(Kind kind, std::vector<Extent>& extents) {
+        const std::vector<ObjCorner>& corners = cornersOf(kind);
+        forEachCorner(kind, [&](std::size_t i, std::size_t p) {
+            Extent& e = extents[p];
+            ObjPart& part = parts[e.part];
+            std::size_t at = e.filled[kind]++;
+            for (int before = 0; before < kind; ++before) at += e.count[before];
+            const ObjCorner& c = corners[i];
+            part.positions[at] = read.positions[c.position];
+            bool fileNormals = false;
+            if (kind == triangles) {
+                const std::size_t first = i - i % 3;
+                fileNormals = names(corners[first].normal, read.normals) &&
+                              names(corners[first + 1].normal, read.normals) &&
+                              names(corners[first + 2].normal, read.normals);
+                if (!part.edgeFlags.empty()) part.edgeFlags[at] = read.outline[i];
+            }
+            part.normals[at] =
+                fileNormals ? unitOrZero(read.normals[c.normal]) : computed[c.position];
+            if (!part.texCoords.empty() && names(c.texCoord, read.texCoords))
+                part.texCoords[at] = read.texCoords[c.texCoord];
+            if (!part.colours.empty()) part.colours[at] = read.colours[c.position];
+        });
+    }
+
+    // Parts are made in the order their materials are first used; a number outside the
+    // library (-1: none) draws as no material does, in white.
     ObjPart& partFor(int material) {
-        if (material < 0 || static_cast<std::size_t>(material) >= materials.size()) material = -1;
-        auto [found, added] = partByMaterial.try_emplace(material, parts.size());
-        if (added) {
-            ObjPart& part = parts.emplace_back();
-            textureNames.emplace_back();
-            if (material >= 0) {
-                const tinyobj::material_t& m = materials[material];
-                part.hasMaterial = true;
-                part.hasDiffuse = withoutDiffuse.count(m.name) == 0;
-                part.colour = {colourByte(m.diffuse[0]), colourByte(m.diffuse[1]),
-                               colourByte(m.diffuse[2])};
-                textureNames.back() = m.diffuse_texname;
-            }
+        ObjPart& part = parts.emplace_back();
+        textureNames.emplace_back();
+        if (material >= 0 && static_cast<std::size_t>(material) < materials.size()) {
+            const tinyobj::material_t& m = materials[material];
+            part.hasMaterial = true;
+            part.hasDiffuse = withoutDiffuse.count(withoutEndSpaces(m.name)) == 0;
+            part.colour = {colourByte(m.diffuse[0]), colourByte(m.diffuse[1]),
+                           colourByte(m.diffuse[2])};
+            textureNames.back() = m.diffuse_texname;
         }
-        return parts[found->second];
+        return part;
     }
 
     // The map_Kd name goes to the texture loader as the 3DS map names do. A texture that does
@@ -199,27 +807,18 @@ class ObjBuilder {
         }
     }
 
-    const tinyobj::attrib_t& attrib;
+    const ObjStatements& read;
     const std::vector<tinyobj::material_t>& materials;
     const std::set<std::string>& withoutDiffuse;
     std::vector<ObjPart>& parts;
-    std::unordered_map<int, std::size_t> partByMaterial;
+    std::vector<Vector3> computed;
     std::vector<std::string> textureNames;  // of each part's material, empty when none
     ModelTextureSearch* search;
 };
 
-// Everything tinyobjloader reads from one file.
-struct ObjContents {
-    tinyobj::attrib_t attrib;
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> materials;
-    std::string warning;
-    std::string error;
-};
-
 }  // namespace
 
-// The names of the materials a library gives no Kd line, taken as tinyobjloader takes them
+// The names of the materials a library gives no Kd line, taken as the OBJ's usemtl lines are
 // (the rest of the newmtl line, without the white space at its ends). tinyobjloader makes
 // their diffuse colour black; a user's model shows them in the grey instead.
 void ObjLibraryReader::load(std::istream& library, std::vector<tinyobj::material_t>* materials,
@@ -246,7 +845,7 @@ void ObjLibraryReader::load(std::istream& library, std::vector<tinyobj::material
         std::string token = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
         if (token.starts_with("newmtl") && spaceAt(token, 6)) {
             finishMaterial();
-            current = token.substr(7);
+            current = withoutEndSpaces(token.substr(7));
             diffuse = false;
         } else if (token.starts_with("Kd") && spaceAt(token, 2)) {
             diffuse = true;
@@ -299,82 +898,6 @@ class LibraryText : public ObjLibraryReader {
     const std::string& text;
 };
 
-// The most corners a face may have. tinyobjloader cuts faces into triangles after it has read
-// the whole file, in time that grows with the square of a face's corners, with no progress
-// report meanwhile: one face of 100,000 corners (a file of 3 MB) took 18 s, while a face of
-// this many takes about 2 ms.
-constexpr std::size_t maxFaceCorners = 1024;
-
-bool isStatement(const std::string& text, std::size_t first, std::size_t end, const char* word) {
-    std::size_t length = std::strlen(word);
-    return text.compare(first, length, word) == 0 &&
-           (first + length == end || text[first + length] == ' ' || text[first + length] == '\t');
-}
-
-std::size_t wordsIn(const std::string& text, std::size_t from, std::size_t end) {
-    std::size_t words = 0;
-    for (std::size_t i = from; i < end; ++i)
-        words += text[i] != ' ' && text[i] != '\t' &&
-                 (i == from || text[i - 1] == ' ' || text[i - 1] == '\t');
-    return words;
-}
-
-// What of the text tinyobjloader is not given, and why.
-struct Blanked {
-    std::size_t hugeFaces = 0;
-    std::size_t mostCorners = 0;
-};
-
-// Vertex weights ("vw" lines) are not used here, and this tinyobjloader turns their joint
-// numbers into int without a range check, which is undefined for values beyond int; a face of
-// more than maxFaceCorners corners would stall the load. Such lines are blanked (kept as empty
-// lines, so that line numbers in its warnings stay right). A line ends where tinyobjloader ends
-// one: at a line feed or at a carriage return.
-std::string withoutUnusableLines(const std::string& text, Blanked& blanked) {
-    std::string kept;
-    kept.reserve(text.size());
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        std::size_t first = std::min(text.find_first_not_of(" \t", start), end);
-        bool weights = isStatement(text, first, end, "vw");
-        std::size_t corners =
-            isStatement(text, first, end, "f") ? wordsIn(text, first + 1, end) : 0;
-        if (corners > maxFaceCorners) {
-            ++blanked.hugeFaces;
-            blanked.mostCorners = std::max(blanked.mostCorners, corners);
-        }
-        if (!weights && corners <= maxFaceCorners) kept.append(text, start, end - start);
-        if (end < text.size()) kept.push_back(text[end]);
-        start = end + 1;
-    }
-    return kept;
-}
-
-// tinyobjloader reads its input from a stream and has no progress hook of its own. This one
-// hands the text over a block at a time and reports progress at each block, so that a long
-// parse answers a close request or a signal as the other readers do.
-class ReportingText : public std::streambuf {
-  public:
-    explicit ReportingText(const std::string& whole) : text(whole) {}
-
-  protected:
-    int_type underflow() override {
-        if (at >= text.size()) return traits_type::eof();
-        reportLoadProgress();
-        constexpr std::size_t blockBytes = 1 << 14;
-        char* begin = const_cast<char*>(text.data()) + at;
-        std::size_t count = std::min(blockBytes, text.size() - at);
-        setg(begin, begin, begin + count);
-        at += count;
-        return traits_type::to_int_type(*begin);
-    }
-
-  private:
-    const std::string& text;
-    std::size_t at = 0;
-};
-
 }  // namespace
 
 ObjModel::ObjModel(const char* path) {
@@ -416,29 +939,27 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 }
 
 // What the reader could not use (a material library that is missing, a material name it does
-// not hold) goes to standard error; the model is drawn without it.
+// not hold, a face naming a vertex the file lacks) goes to standard error; the model is drawn
+// without it. A file that would take more than the model's memory budget is not read at all:
+// the count says so, and the caller refuses the model.
 void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const char* path) {
-    ObjContents contents;
-    Blanked blanked;
-    std::string usable = withoutUnusableLines(text, blanked);
-    if (blanked.hugeFaces > 0)
-        reportFileNote(path, "left out " + std::to_string(blanked.hugeFaces) +
-                                 (blanked.hugeFaces == 1 ? " face" : " faces") + " of more than " +
+    const TextCounts counts = countStatements(text);
+    if (counts.hugeFaces > 0)
+        reportFileNote(path, "left out " + std::to_string(counts.hugeFaces) +
+                                 (counts.hugeFaces == 1 ? " face" : " faces") + " of more than " +
                                  std::to_string(maxFaceCorners) + " corners (the largest has " +
-                                 std::to_string(blanked.mostCorners) + ")");
-    ReportingText reporting(usable);
-    std::istream obj(&reporting);
-    bool parsed =
-        tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials, &contents.warning,
-                         &contents.error, &obj, &libraries, true /* triangulate */,
-                         false /* colours only if all vertices have them */);
-    if (!parsed) {
-        showFileMessage("Unable to load the OBJ file: %s!", path, oneLine(contents.error));
-        return;
+                                 std::to_string(counts.mostCorners) + ")");
+    if (!countModelMemory(memoryEstimate(counts))) return;
+    {
+        ObjStatements statements;
+        std::vector<tinyobj::material_t> materials;
+        ObjReader reader(counts, libraries, statements, materials);
+        const bool read = reader.read(text);
+        const std::string notes = reader.notes();
+        if (!notes.empty()) reportFileNote(path, notes);
+        if (!read) return;
+        ObjBuilder(statements, materials, libraries.withoutDiffuse, parts, userTextures).build();
     }
-    if (!contents.warning.empty()) reportFileNote(path, oneLine(contents.warning));
-    ObjBuilder(contents.attrib, contents.materials, libraries.withoutDiffuse, parts, userTextures)
-        .build(contents.shapes);
     surface = surfaceShapeOf(drawnTriangles(*this));
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
@@ -457,6 +978,6 @@ bool ObjModel::everyFaceTextured() const {
 
 std::size_t ObjModel::triangleCount() const {
     std::size_t count = 0;
-    for (const ObjPart& part : parts) count += part.positions.size() / 3;
+    for (const ObjPart& part : parts) count += part.triangleCorners() / 3;
     return count;
 }

@@ -1,6 +1,7 @@
-// A model read from a Wavefront OBJ file (with its MTL material library) through Debian's
-// tinyobjloader: triangles grouped by material, a normal and a texture coordinate at every
-// corner, and the diffuse colour and texture of each material; drawn in the three modes.
+// A model read from a Wavefront OBJ file (with its MTL material libraries, read by Debian's
+// tinyobjloader): triangles, lines and points grouped by material, a normal and a texture
+// coordinate at every corner, and the diffuse colour and texture of each material; drawn in
+// the three modes.
 #pragma once
 
 #include <GL/gl.h>
@@ -32,7 +33,9 @@ class ObjLibraryReader : public tinyobj::MaterialReader {
               std::map<std::string, int>* names, std::string* warning, std::string* error);
 };
 
-// The triangles of one material, three corners each, ready for glDrawArrays.
+// What one material draws, ready for glDrawArrays: its triangles (three corners each), then
+// its lines (two corners each), then its points. The arrays of corners below hold one entry a
+// corner, in that order; the edge flags one a triangle corner.
 struct ObjPart {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;    // one per corner, unit length or (0, 0, 0)
@@ -44,6 +47,13 @@ struct ObjPart {
     // The file's vertex colours (v x y z r g b), one per corner, when every vertex has one;
     // none otherwise. Only a user's model is drawn in them.
     std::vector<ByteColour> colours;
+    std::size_t lineCorners = 0;         // how many corners after the triangles' are lines'
+    std::size_t pointCorners = 0;        // and how many after those are points
+    // One a triangle corner: whether the triangle's edge from it lies on its face's outline,
+    // drawn in wireframe, or is a cut through the face; none when every edge is an outline's.
+    std::vector<GLboolean> edgeFlags;
+
+    std::size_t triangleCorners() const { return positions.size() - lineCorners - pointCorners; }
 };
 
 class ObjModel {

@@ -21,11 +21,14 @@ bool inside(std::int32_t index, std::size_t count) {
 }  // namespace
 
 // A vertex with no direction to give gets (0, 0, 0), so lighting adds nothing but the ambient
-// term there.
+// term there. The length is taken in double: the squares of a tiny float vector's components
+// (the sum at a corner of slivers, such as the cut of a face crossing itself makes) would
+// lose their precision below float's range, and the result its unit length.
 Vector3 unitOrZero(const Vector3& v) {
-    float size = length(v);
-    if (!(size > 0.0f) || !std::isfinite(size)) return {};
-    return v / size;
+    const double size = std::sqrt(double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z);
+    if (!(size > 0.0) || !std::isfinite(size)) return {};
+    return {static_cast<float>(v.x / size), static_cast<float>(v.y / size),
+            static_cast<float>(v.z / size)};
 }
 
 std::vector<Vector3> areaWeightedVertexNormals(const std::vector<Vector3>& vertices,

@@ -185,9 +185,12 @@ TEST_F(ModelSlotTest, AModelFileOfEveryKindFillsTheSlotWhetherSmallerOrLarger) {
 
 TEST_F(ModelSlotTest, AModelOfNoSizeIsCentredAndLeftUnscaled) {
     TemporaryDirectory directory("lumevra-slot-");
-    writeFileText("point.obj", "v 5 6 7\nv 5 6 7\nv 5 6 7\nf 1 2 3\n");
+    // A face whose corners all stand at one place draws nothing and is dropped; points there
+    // are drawn.
+    writeFileText("point.obj", "v 5 6 7\nv 5 6 7\nv 5 6 7\nf 1 2 3\np 1 2\n");
     std::unique_ptr<ModelFile> model = loadModelFileAt("point.obj");
     ASSERT_TRUE(model);
+    ASSERT_EQ(pointsOf(*model).size(), 2u);
     for (const Vector3& p : pointsOf(*model)) {
         EXPECT_EQ(p.x, 0.0f);
         EXPECT_EQ(p.y, 0.0f);

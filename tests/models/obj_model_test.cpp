@@ -33,6 +33,22 @@ std::string text(const Vector3& v) {
     return buffer;
 }
 
+// The area of every triangle of the model in the z = 0 plane, signed by the way it runs:
+// positive counter-clockwise.
+double signedArea(const ObjModel& model) {
+    double area = 0;
+    for (const ObjPart& part : model.parts)
+        for (std::size_t i = 0; i + 2 < part.triangleCorners(); i += 3) {
+            const Vector3& a = part.positions[i];
+            const Vector3& b = part.positions[i + 1];
+            const Vector3& c = part.positions[i + 2];
+            area += ((double(b.x) - a.x) * (double(c.y) - a.y) -
+                     (double(b.y) - a.y) * (double(c.x) - a.x)) /
+                    2;
+        }
+    return area;
+}
+
 // Every corner normal of a part, as text.
 std::string normalsOf(const ObjPart& part) {
     std::string all;
@@ -94,7 +110,7 @@ class ObjModelTest : public ::testing::Test {
 
 // ---- Faces and normals ------------------------------------------------------------------
 
-TEST_F(ObjModelTest, PolygonsAreFannedIntoTriangles) {
+TEST_F(ObjModelTest, PolygonsAreCutIntoTriangles) {
     struct Case {
         const char* faces;
         std::size_t triangles;
@@ -154,7 +170,7 @@ TEST_F(ObjModelTest, NormalsComeFromTheFileOrAreComputedAsForThreeDsModels) {
          std::string(squareVertices) + "vn 0 1 0\nf 1//1 2//1 3\n", "(0 0 1)(0 0 1)(0 0 1)"},
         {"a computed normal weighs larger faces more",
          "v 0 0 0\nv 2 0 0\nv 0 2 0\nv 0 0 1\nv 1 0 0\nf 1 2 3\nf 1 4 5\n",
-         "(0 0.242536 0.970143)(0 0 1)(0 0 1)(0 0.242536 0.970143)(0 1 0)(0 1 0)"},
+         "(0 0.242536 0.970142)(0 0 1)(0 0 1)(0 0.242536 0.970142)(0 1 0)(0 1 0)"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<ObjModel> model = load(c.obj);
@@ -177,8 +193,14 @@ TEST_F(ObjModelTest, TextureCoordinatesAreKeptPerCornerAndFilledWhereMissing) {
 }
 
 TEST_F(ObjModelTest, ALargeFileReportsLoadProgressOnTheWay) {
-    std::string obj = squareVertices;
-    for (int i = 0; i < 10000; ++i) obj += "f 1 2 3 4\n";
+    // A strip of 10,000 squares.
+    std::string obj;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i <= 10000; ++i)
+            obj += "v " + std::to_string(i) + " " + std::to_string(row) + " 0\n";
+    for (int i = 1; i <= 10000; ++i)
+        obj += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " +
+               std::to_string(i + 10002) + " " + std::to_string(i + 10001) + "\n";
     static int progressReports = 0;
     progressReports = 0;
     setLoadProgressHandler([] { ++progressReports; });
@@ -189,8 +211,8 @@ TEST_F(ObjModelTest, ALargeFileReportsLoadProgressOnTheWay) {
     EXPECT_GE(progressReports, 4);
 }
 
-// tinyobjloader has no progress hook; the text reaches it in blocks, each reported, so that a
-// long parse answers too. These vertices build no triangle at all.
+// The reading itself reports progress every few thousand lines, so that a long read answers
+// too. These vertices build no triangle at all.
 TEST_F(ObjModelTest, TheParseItselfReportsLoadProgress) {
     std::string obj;
     for (int i = 0; i < 100000; ++i) obj += "v 0.25 0.5 0.75\n";
@@ -204,26 +226,38 @@ TEST_F(ObjModelTest, TheParseItselfReportsLoadProgress) {
     EXPECT_GE(progressReports, 50);
 }
 
-// A face of more corners than the limit would stall the load in the library's triangulation;
-// it is left out with a note, and the rest of the model is kept.
-TEST_F(ObjModelTest, AFaceOfMoreThan1024CornersIsLeftOutAndSaidSo) {
-    std::string obj;
-    for (int i = 0; i < 1025; ++i)
-        obj += "v " + std::to_string(std::cos(i * 0.006)) + " " +
-               std::to_string(std::sin(i * 0.006)) + " 0\n";
+// A face of more corners than the limit would stall the load in the cut; it is left out with
+// a note, and the rest of the model is kept.
+TEST_F(ObjModelTest, AFaceOfMoreThan65536CornersIsLeftOutAndSaidSo) {
+    constexpr int limit = 65536;
+    // A saw's teeth above one point below them, which every face here starts from.
+    std::string obj = "v " + std::to_string(limit / 2) + " -10 0\n";
+    for (int i = 0; i < limit; ++i)
+        obj += "v " + std::to_string(i) + " " + std::to_string(i % 2) + " 0\n";
     auto face = [](int corners) {
         std::string line = "f";
         for (int i = 1; i <= corners; ++i) line += " " + std::to_string(i);
         return line + "\n";
     };
     ::testing::internal::CaptureStderr();
-    std::unique_ptr<ObjModel> model = load(obj + face(1025) + face(1024) + "f 1 2 3\n");
+    std::unique_ptr<ObjModel> model = load(obj + face(limit + 1) + face(limit) + "f 1 2 3\n");
     std::string said = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(model->triangleCount(), 1022u + 1u);
+    // The kept faces' triangles cover the saw and the small triangle, each as it runs.
+    std::vector<std::array<double, 2>> saw = {{limit / 2, -10}};
+    for (int i = 0; i + 1 < limit; ++i) saw.push_back({double(i), double(i % 2)});
+    double sawArea = 0;
+    for (std::size_t i = 0; i < saw.size(); ++i) {
+        const auto& [x0, y0] = saw[i];
+        const auto& [x1, y1] = saw[(i + 1) % saw.size()];
+        sawArea += (x0 * y1 - x1 * y0) / 2;
+    }
+    const double smallArea =
+        (0 * 1 - 1 * 0 + 1 * -10 - limit / 2 * 1 + limit / 2 * 0 - 0 * -10) / 2.0;
+    EXPECT_DOUBLE_EQ(signedArea(*model), sawArea + smallArea);
     EXPECT_EQ(said, "lumevra: " + directory.path.string() +
-                        "/model.obj: left out 1 face of more than 1024 corners (the largest has "
-                        "1025)\n");
+                        "/model.obj: left out 1 face of more than 65536 corners (the largest has "
+                        "65537)\n");
 }
 
 // ---- Materials ----------------------------------------------------------------------------

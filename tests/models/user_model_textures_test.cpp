@@ -378,12 +378,18 @@ TEST_F(UserModelTexturesTest, TexturesCountAgainstTheModelsMemoryBudget) {
     writeFileText("two.obj",
                   "mtllib two.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl a\nf 1/1 2/1 3/1\n"
                   "usemtl c\nf 1/1 3/1 2/1\nusemtl b\nf 2/1 1/1 3/1\n");
-    // A 4 x 2 texture keeps 4 x 2 + 2 x 1 + 1 x 1 texels of 4 bytes: 44 bytes.
+    // What the whole model takes, its arrays and its two textures: a 4 x 2 texture keeps
+    // 4 x 2 + 2 x 1 + 1 x 1 texels of 4 bytes, 44 bytes; b's is the last to be counted.
+    beginModelMemoryCount(std::uint64_t{1} << 30);
+    ASSERT_TRUE(loadModelFileAt("two.obj"));
+    const std::uint64_t whole = modelMemoryCounted();
+    endModelMemoryCount();
+    ASSERT_GT(whole, 44u + 44u);
     const struct {
         std::uint64_t budget;
         bool exceeded;
         bool bMade;
-    } cases[] = {{44 + 44, false, true}, {44 + 43, true, false}};
+    } cases[] = {{whole, false, true}, {whole - 1, true, false}};
     for (const auto& c : cases) {
         beginModelMemoryCount(c.budget);
         std::unique_ptr<ModelFile> model = loadModelFileAt("two.obj");
