@@ -305,13 +305,6 @@ void DxfModel::buildDrawingArrays() {
     }
 }
 
-// Lines are drawn in their colours, never in a texture.
-bool DxfModel::everyFaceTextured() const {
-    return std::all_of(layers.begin(), layers.end(), [](const DxfLayer& layer) {
-        return layer.lines.empty() && (layer.faceCount == 0 || (layer.flag && layer.texture != 0));
-    });
-}
-
 // The arrays are client state of this draw only: enabled here and disabled again.
 void DxfModel::draw(int mode) const {
     glEnableClientState(GL_VERTEX_ARRAY);

@@ -99,8 +99,6 @@ class DxfModel {
     DxfModel& operator=(const DxfModel&) = delete;
 
     void draw(int mode) const;
-    // Whether every layer with faces is drawn in a texture of its own.
-    bool everyFaceTextured() const;
     // Fills every layer's drawing arrays from its faces; reading calls it once at its end.
     void buildDrawingArrays();
 

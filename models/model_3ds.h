@@ -74,8 +74,6 @@ class Model3ds {
 
     void computeVertexNormals();
     void draw(int mode) const;
-    // Whether every object with faces is drawn in a texture of its own.
-    bool everyFaceTextured() const;
 
     // Drawn as a user's model: every object in its own colour and under the projected image.
     bool ownColours = false;

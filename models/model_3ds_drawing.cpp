@@ -81,12 +81,6 @@ void Model3ds::draw(int mode) const {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-bool Model3ds::everyFaceTextured() const {
-    return std::all_of(objects.begin(), objects.end(), [&](const MeshObject& object) {
-        return object.faces.empty() || (object.textured == 1 && textureOf(object) != 0);
-    });
-}
-
 // The texture of the object's material, or 0 (no texture) when the index lies outside the
 // table: an object whose last material group matched nothing keeps textured at 1 with the
 // index -1, and materials beyond the table have no entry.

@@ -36,10 +36,6 @@ SurfaceShape ModelFile::surface() const {
     return std::visit([](const auto& loaded) { return loaded->surface; }, model);
 }
 
-bool ModelFile::everyFaceTextured() const {
-    return std::visit([](const auto& loaded) { return loaded->everyFaceTextured(); }, model);
-}
-
 bool ModelFile::empty() const {
     if (kind() == FileKind::model3ds) {
         const Model3ds& m = *std::get<std::unique_ptr<Model3ds>>(model);

@@ -25,7 +25,6 @@ class ModelFile {
     FileKind kind() const;
     bool empty() const;  // holds nothing to draw: no face, line or point
     SurfaceShape surface() const;
-    bool everyFaceTextured() const;  // every face is drawn in a texture of its own
 
     Model model;
 };

@@ -971,11 +971,6 @@ ObjModel::~ObjModel() {
     deleteTexturesOnce(std::move(textures));
 }
 
-bool ObjModel::everyFaceTextured() const {
-    return std::all_of(parts.begin(), parts.end(),
-                       [](const ObjPart& part) { return part.texture != 0; });
-}
-
 std::size_t ObjModel::triangleCount() const {
     std::size_t count = 0;
     for (const ObjPart& part : parts) count += part.triangleCorners() / 3;

@@ -75,8 +75,6 @@ class ObjModel {
 
     void draw(int mode) const;
     std::size_t triangleCount() const;
-    // Whether every part is drawn in a texture of its own.
-    bool everyFaceTextured() const;
 
     std::vector<ObjPart> parts;  // in the order their materials are first used
     // Drawn as a user's model: every face in its own colour and under the projected image.

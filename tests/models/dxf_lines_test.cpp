@@ -215,7 +215,6 @@ TEST_F(DxfUserTest, AFileOfLinesAloneHasSomethingToDraw) {
 
     ASSERT_TRUE(lines && nothing);
     EXPECT_FALSE(lines->empty());
-    EXPECT_FALSE(lines->everyFaceTextured());
     EXPECT_TRUE(nothing->empty());
     EXPECT_NE(said.find("no 3DFACE, polyface mesh face, line or point; the model is empty"),
               std::string::npos)
