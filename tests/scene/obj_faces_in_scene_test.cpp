@@ -68,8 +68,9 @@ int plainly(const Picture& picture, int channel) {
     return count;
 }
 
-class ObjFacesInSceneTest : public ::testing::Test {
+class ObjFacesInSceneTest : public UserModelSceneTest {
   protected:
+    ObjFacesInSceneTest() : UserModelSceneTest("lumevra-obj-scene-") {}
     void SetUp() override {
         writeFileText("ring.mtl", "newmtl brick red\nKd 0.9 0.25 0.2\n");
         writeFileText("ring.obj", ringObj());
@@ -92,37 +93,13 @@ class ObjFacesInSceneTest : public ::testing::Test {
         writeFileText("points.obj", points + "\n");
         writeFileBytes("checker.bmp", checkerBmp());
     }
-    void TearDown() override {
-        scene.reset();
-        resetProcessState();
-    }
-
     // The picture after a few frames with `model` shown (or none), facing the viewer, still.
     Picture show(const std::string& model, bool shadow, bool wireframe,
                  const std::string& slide = "") {
-        scene.reset();
-        resetProcessState();
-        setDataFolder((directory.previous / "data").string());
-        platform.makeOffscreenContext(screenWidth, screenHeight);
-        lasting.userFiles.model = model;
-        lasting.userFiles.slide = slide;
-        lasting.modelIndex = model.empty() ? noModel : userModelIndex;
-        lasting.rotationSpeed = {0, 0, 0};
-        lasting.rotationAngle = {0, 0, 0};
-        scene = std::make_unique<Scene>();
-        if (loadFailed) return {};
-        scene->shadowOn = shadow;
-        if (wireframe) inputState.keys['P'] = 1;
-        for (int i = 0; i < 3; ++i) {
-            platform.counterValue += platform.frequency / 100;
-            scene->runFrame();
-        }
-        return Picture::read(screenWidth, screenHeight);
+        Showing showing{{0, 0, 0}, {0, 0, 0}, shadow, {}};
+        if (wireframe) showing.keys.push_back('P');
+        return UserModelSceneTest::show(model, slide, showing);
     }
-
-    TemporaryDirectory directory{"lumevra-obj-scene-"};
-    TestPlatform platform;
-    std::unique_ptr<Scene> scene;
 };
 
 // Where the ring is drawn along the line right of the centre: the first and the last pixel

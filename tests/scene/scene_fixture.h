@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_folder.h"
 #include "core/load_failed.h"
 #include "scene/light_view_inset.h"
 #include "scene/model_state.h"
@@ -140,6 +141,53 @@ inline std::vector<std::uint8_t> solidBmp(int side, std::uint8_t r, std::uint8_t
     for (int i = 0; i < side * side; ++i) rgb.insert(rgb.end(), {r, g, b});
     return encodeBmp24(side, side, rgb);
 }
+
+// The whole scene showing a model of the user's own (or none) under a slide of the user's (or
+// the stained glass), built afresh for each picture from a working directory that holds the
+// test's files, the shipped data named by its absolute path.
+class UserModelSceneTest : public ::testing::Test {
+  protected:
+    explicit UserModelSceneTest(const char* directoryPrefix) : directory(directoryPrefix) {}
+    void TearDown() override {
+        scene.reset();
+        resetProcessState();
+    }
+
+    // How the model is shown: its turn, fixed (speed 0) or turning as at start, whether it
+    // casts its shadow, and the keys tapped in the first of the three frames.
+    struct Showing {
+        Vector3 angle = {30.0f, 0.0f, 0.0f};
+        Vector3 speed = {0.0f, 45.0f, 0.0f};
+        bool shadow = false;
+        std::vector<int> keys;
+    };
+
+    // The picture after three frames with `model` shown (none when empty) under `slide`.
+    Picture show(const std::string& model, const std::string& slide, const Showing& showing) {
+        scene.reset();
+        resetProcessState();
+        setDataFolder((directory.previous / "data").string());
+        platform.makeOffscreenContext(screenWidth, screenHeight);
+        lasting.userFiles.model = model;
+        lasting.userFiles.slide = slide;
+        lasting.modelIndex = model.empty() ? noModel : userModelIndex;
+        lasting.rotationSpeed = showing.speed;
+        lasting.rotationAngle = showing.angle;
+        scene = std::make_unique<Scene>();
+        if (loadFailed) return {};
+        scene->shadowOn = showing.shadow;
+        for (int key : showing.keys) inputState.keys[key] = 1;
+        for (int i = 0; i < 3; ++i) {
+            platform.counterValue += platform.frequency / 100;
+            scene->runFrame();
+        }
+        return Picture::read(screenWidth, screenHeight);
+    }
+
+    TemporaryDirectory directory;
+    TestPlatform platform;
+    std::unique_ptr<Scene> scene;
+};
 
 // A scene each test builds itself once its files are in place, on an 800 x 600 context.
 class SceneOnDemandTest : public ::testing::Test {

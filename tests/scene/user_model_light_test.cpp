@@ -46,8 +46,9 @@ std::vector<std::uint8_t> twoColourBmp() {
     return encodeBmp24(8, 8, rgb);
 }
 
-class UserModelLightTest : public ::testing::Test {
+class UserModelLightTest : public UserModelSceneTest {
   protected:
+    UserModelLightTest() : UserModelSceneTest("lumevra-light-") {}
     void SetUp() override {
         writeFileBytes("white.bmp", solidBmp(64, 255, 255, 255));
         writeFileBytes("black.bmp", solidBmp(64, 0, 0, 0));
@@ -56,32 +57,11 @@ class UserModelLightTest : public ::testing::Test {
         writeFileText("textured.obj", cubeObj("mtllib halves.mtl\nusemtl halves\n", true));
         writeFileText("plain.obj", cubeObj("", false));
     }
-    void TearDown() override {
-        scene.reset();
-        resetProcessState();
-    }
-
     // The picture after a few frames with `model` shown (or none) under `slide`, at the start
     // pose, the model turned so that three of its faces face the viewer. No shadow, so that the
     // pixels the model changes are its own.
     Picture show(const std::string& model, const std::string& slide) {
-        scene.reset();
-        resetProcessState();
-        setDataFolder((directory.previous / "data").string());
-        platform.makeOffscreenContext(screenWidth, screenHeight);
-        lasting.userFiles.model = model;
-        lasting.userFiles.slide = slide;
-        lasting.modelIndex = model.empty() ? noModel : userModelIndex;
-        lasting.rotationSpeed = {0.0f, 0.0f, 0.0f};
-        lasting.rotationAngle = {30.0f, 40.0f, 0.0f};
-        scene = std::make_unique<Scene>();
-        if (loadFailed) return {};
-        scene->shadowOn = false;
-        for (int i = 0; i < 3; ++i) {
-            platform.counterValue += platform.frequency / 100;
-            scene->runFrame();
-        }
-        return Picture::read(screenWidth, screenHeight);
+        return UserModelSceneTest::show(model, slide, {{30.0f, 40.0f, 0.0f}, {0, 0, 0}, false, {}});
     }
 
     // The model's pixels: those that differ from the same frame without it.
@@ -92,10 +72,6 @@ class UserModelLightTest : public ::testing::Test {
                 if (differs(with.at(x, y), without.at(x, y), 2)) pixels.push_back(with.at(x, y));
         return pixels;
     }
-
-    TemporaryDirectory directory{"lumevra-light-"};
-    TestPlatform platform;
-    std::unique_ptr<Scene> scene;
 };
 
 TEST_F(UserModelLightTest, TextureUnderAWhiteSlideShowsItsOwnColoursNotWhite) {

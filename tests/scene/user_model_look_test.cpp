@@ -82,8 +82,9 @@ struct Region {
     int white = 0;            // of them, pure white
 };
 
-class UserModelLookTest : public ::testing::Test {
+class UserModelLookTest : public UserModelSceneTest {
   protected:
+    UserModelLookTest() : UserModelSceneTest("lumevra-look-") {}
     void SetUp() override {
         writeFileBytes("a.bmp", checkerBmp(false));
         writeFileBytes("b.bmp", checkerBmp(true));
@@ -95,31 +96,13 @@ class UserModelLookTest : public ::testing::Test {
         writeFileText("table.dxf", squareDxf("0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n62\n5\n", ""));
         writeFileBytes("paint.3ds", cube3ds());
     }
-    void TearDown() override {
-        scene.reset();
-        resetProcessState();
-    }
-
     // The picture after a few frames of the scene with `model` shown (or none) and `slide`
     // projected, at the start pose. The model's shadow is left off, so that the pixels the
     // model changes are its own and not those of its shadow on the wall.
     Picture show(const std::string& model, const std::string& slide, bool lightingOff) {
-        scene.reset();
-        resetProcessState();
-        setDataFolder((directory.previous / "data").string());
-        platform.makeOffscreenContext(screenWidth, screenHeight);
-        lasting.userFiles.model = model;
-        lasting.userFiles.slide = slide;
-        lasting.modelIndex = model.empty() ? noModel : userModelIndex;
-        scene = std::make_unique<Scene>();
-        if (loadFailed) return {};
-        scene->shadowOn = false;
-        if (lightingOff) inputState.keys['L'] = 1;
-        for (int i = 0; i < 3; ++i) {
-            platform.counterValue += platform.frequency / 100;
-            scene->runFrame();
-        }
-        return Picture::read(screenWidth, screenHeight);
+        Showing showing;
+        if (lightingOff) showing.keys.push_back('L');
+        return UserModelSceneTest::show(model, slide, showing);
     }
 
     // Where the model is: the pixels that differ from the same frame without it.
@@ -133,10 +116,6 @@ class UserModelLookTest : public ::testing::Test {
         }
         return region;
     }
-
-    TemporaryDirectory directory{"lumevra-look-"};
-    TestPlatform platform;
-    std::unique_ptr<Scene> scene;
 };
 
 TEST_F(UserModelLookTest, OwnColoursLieUnderTheSlideWithHardlyAnyPureWhite) {
