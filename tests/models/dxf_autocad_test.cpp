@@ -15,6 +15,7 @@
 #include "models/model_file.h"
 #include "models/model_slot.h"
 #include "tests/models/model_file_fixture.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
@@ -172,16 +173,9 @@ void expectNear(const Vector3& a, const Vector3& b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-class DxfAutocadTest : public ::testing::Test {
+class DxfAutocadTest : public ModelTest {
   protected:
-    void SetUp() override {
-        loadFailed = 0;
-        platform.makeOffscreenContext(8, 8);
-    }
-    void TearDown() override { loadFailed = 0; }
-
-    TemporaryDirectory directory{"lumevra-autocad-"};
-    TestPlatform platform;
+    DxfAutocadTest() : ModelTest("lumevra-autocad-", 8) {}
 };
 
 TEST_F(DxfAutocadTest, APolyfaceMeshReadsItsPositionsFacesAndColoursWhole) {

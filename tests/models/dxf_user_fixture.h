@@ -65,7 +65,7 @@ class DxfUserTest : public ModelTest {
 
     // The model alone in drawing mode `mode`, filled or in outline.
     void drawAlone(const DxfModel& model, bool wireframe, int mode = drawUntextured) {
-        glViewport(0, 0, side, side);
+        glViewport(0, 0, width, width);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, 5, 0, 5, -10, 10);

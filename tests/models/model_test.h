@@ -1,6 +1,6 @@
 // The base of the model tests: the load-failure flag clear before and after, an offscreen
-// context of `side` x `side` pixels, and a fresh working directory (with an empty data/) for
-// the files a test writes. Drawing still pending is finished before the context goes, which
+// context of `width` x `height` pixels, and a fresh working directory (with an empty data/)
+// for the files a test writes. Drawing still pending is finished before the context goes, which
 // this Mesa needs.
 #pragma once
 
@@ -15,12 +15,12 @@
 
 class ModelTest : public ::testing::Test {
   protected:
-    explicit ModelTest(const char* directoryPrefix, int side = 64)
-        : directory(directoryPrefix), side(side) {}
+    explicit ModelTest(const char* directoryPrefix, int width = 64, int height = 0)
+        : directory(directoryPrefix), width(width), height(height > 0 ? height : width) {}
 
     void SetUp() override {
         loadFailed = 0;
-        platform.makeOffscreenContext(side, side);
+        platform.makeOffscreenContext(width, height);
         std::filesystem::create_directory("data");
     }
     void TearDown() override {
@@ -30,5 +30,6 @@ class ModelTest : public ::testing::Test {
 
     TestPlatform platform;
     TemporaryDirectory directory;
-    const int side;
+    const int width;
+    const int height;
 };

@@ -13,6 +13,7 @@
 #include "gfx/texture_loader.h"
 #include "models/drawing_mode.h"
 #include "models/obj_model.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
@@ -58,12 +59,11 @@ std::string normalsOf(const ObjPart& part) {
 
 }  // namespace
 
-class ObjModelTest : public ::testing::Test {
+class ObjModelTest : public ModelTest {
   protected:
+    ObjModelTest() : ModelTest("lumevra-obj-") {}
     void SetUp() override {
-        loadFailed = 0;
-        platform.makeOffscreenContext(64, 64);
-        std::filesystem::create_directory("data");
+        ModelTest::SetUp();
         // An 8 x 8 image, blue in its left half and yellow in its right.
         std::vector<std::uint8_t> rgb;
         for (int y = 0; y < 8; ++y)
@@ -103,8 +103,6 @@ class ObjModelTest : public ::testing::Test {
         glFinish();
     }
 
-    TestPlatform platform;
-    TemporaryDirectory directory{"lumevra-obj-"};
     GLuint callerTexture = 0;
 };
 

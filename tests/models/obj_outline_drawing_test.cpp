@@ -14,6 +14,7 @@
 
 #include "models/drawing_mode.h"
 #include "models/obj_model.h"
+#include "tests/models/model_test.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -83,14 +84,18 @@ struct Comparison {
 
 }  // namespace
 
-class ObjOutlineDrawingTest : public ::testing::Test {
+class ObjOutlineDrawingTest : public ModelTest {
   protected:
+    ObjOutlineDrawingTest() : ModelTest("lumevra-obj-outline-", side) {}
     void SetUp() override {
-        platform.makeOffscreenContext(side, side);
+        ModelTest::SetUp();
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
     }
-    void TearDown() override { glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); }
+    void TearDown() override {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        ModelTest::TearDown();
+    }
 
     // Draws the model over black, the square from (-extent, -extent) to (extent, extent)
     // filling the frame, faces filled or as lines.
@@ -122,8 +127,6 @@ class ObjOutlineDrawingTest : public ::testing::Test {
             }
         return c;
     }
-
-    TestPlatform platform;
 };
 
 TEST_F(ObjOutlineDrawingTest, FacesKeepTheirOutlineFilledAndInWireframe) {

@@ -14,6 +14,7 @@
 #include "models/model_slot.h"
 #include "models/obj_model.h"
 #include "tests/models/model_file_fixture.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
@@ -37,9 +38,9 @@ double areaOf(const ObjPart& part) {
 
 }  // namespace
 
-class ObjStatementsTest : public ::testing::Test {
+class ObjStatementsTest : public ModelTest {
   protected:
-    void SetUp() override { platform.makeOffscreenContext(8, 8); }
+    ObjStatementsTest() : ModelTest("lumevra-obj-statements-", 8) {}
 
     // The model from text, with `mtl` as every material library it names; what it says on
     // standard error in `said`.
@@ -50,7 +51,6 @@ class ObjStatementsTest : public ::testing::Test {
         return model;
     }
 
-    TestPlatform platform;
     std::string said;
 };
 

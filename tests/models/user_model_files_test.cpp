@@ -12,6 +12,7 @@
 #include "gfx/texture_loader.h"
 #include "models/model_file.h"
 #include "tests/models/model_file_fixture.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
@@ -68,22 +69,14 @@ ByteColour colourAt(int x, int y) {
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-class UserModelFilesTest : public ::testing::Test {
+class UserModelFilesTest : public ModelTest {
   protected:
+    UserModelFilesTest() : ModelTest("lumevra-user-model-", 8) {}
     void SetUp() override {
-        loadFailed = 0;
-        platform.makeOffscreenContext(8, 8);
-        std::filesystem::create_directory("data");
+        ModelTest::SetUp();
         std::filesystem::create_directory("models");
         setDataFolder("data");
     }
-    void TearDown() override {
-        glFinish();
-        loadFailed = 0;
-    }
-
-    TemporaryDirectory directory{"lumevra-user-model-"};
-    TestPlatform platform;
 };
 
 template <typename Model>

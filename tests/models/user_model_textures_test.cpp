@@ -16,6 +16,7 @@
 #include "models/model_file.h"
 #include "tests/gfx/tga_fixtures.h"
 #include "tests/models/model_file_fixture.h"
+#include "tests/models/model_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
@@ -118,23 +119,18 @@ std::vector<std::uint8_t> file3ds(const std::vector<Chunk3ds>& contents) {
     return Chunk3ds(0x4D4D).add(versionChunk3ds(3)).add(editorChunk3ds(contents)).encode();
 }
 
-class UserModelTexturesTest : public ::testing::Test {
+class UserModelTexturesTest : public ModelTest {
   protected:
+    UserModelTexturesTest() : ModelTest("lumevra-user-textures-", 128, 32) {}
     void SetUp() override {
-        loadFailed = 0;
         edgeClampSupported = true;
-        platform.makeOffscreenContext(128, 32);
-        std::filesystem::create_directory("data");
+        ModelTest::SetUp();
         setDataFolder("data");
     }
     void TearDown() override {
-        glFinish();
-        loadFailed = 0;
+        ModelTest::TearDown();
         edgeClampSupported = false;
     }
-
-    TemporaryDirectory directory{"lumevra-user-textures-"};
-    TestPlatform platform;
 };
 
 // A 4 x 2 texture on a quad three textures wide: every viewer shows it three times over.
