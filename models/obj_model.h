@@ -47,8 +47,8 @@ struct ObjPart {
     // The file's vertex colours (v x y z r g b), one per corner, when every vertex has one;
     // none otherwise. Only a user's model is drawn in them.
     std::vector<ByteColour> colours;
-    std::size_t lineCorners = 0;         // how many corners after the triangles' are lines'
-    std::size_t pointCorners = 0;        // and how many after those are points
+    std::size_t lineCorners = 0;   // how many corners after the triangles' are lines'
+    std::size_t pointCorners = 0;  // and how many after those are points
     // One a triangle corner: whether the triangle's edge from it lies on its face's outline,
     // drawn in wireframe, or is a cut through the face; none when every edge is an outline's.
     std::vector<GLboolean> edgeFlags;
