@@ -11,6 +11,7 @@
 #include "tests/gfx/progressive_jpeg.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
+#include "tools/writers/jpeg_writer.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class JpegScanLimit : public testing::Test {
     void TearDown() override { setLoadProgressHandler(nullptr); }
 
     std::vector<std::uint8_t> base =
-        encodeProgressiveJpeg(16, 16, flipRows(makeImage(16, 16, 0), 16, 16, 3));
+        encodeJpeg(16, 16, 3, flipRows(makeImage(16, 16, 0), 16, 16, 3), 75, true);
 };
 
 TEST_F(JpegScanLimit, FilesUpToTheLimitDecodeAndOnePastItIsRefusedWithTheCause) {

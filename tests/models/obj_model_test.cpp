@@ -14,19 +14,13 @@
 #include "models/drawing_mode.h"
 #include "models/obj_model.h"
 #include "tests/models/model_test.h"
+#include "tests/models/obj_fixture.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_bytes.h"
 
 namespace {
-
-// The square from (-1, -1) to (1, 1) in the z = 0 plane as one quadrilateral, facing +z.
-const char* squareVertices =
-    "v -1 -1 0\n"
-    "v 1 -1 0\n"
-    "v 1 1 0\n"
-    "v -1 1 0\n";
 
 std::string text(const Vector3& v) {
     char buffer[64];
@@ -38,15 +32,7 @@ std::string text(const Vector3& v) {
 // positive counter-clockwise.
 double signedArea(const ObjModel& model) {
     double area = 0;
-    for (const ObjPart& part : model.parts)
-        for (std::size_t i = 0; i + 2 < part.triangleCorners(); i += 3) {
-            const Vector3& a = part.positions[i];
-            const Vector3& b = part.positions[i + 1];
-            const Vector3& c = part.positions[i + 2];
-            area += ((double(b.x) - a.x) * (double(c.y) - a.y) -
-                     (double(b.y) - a.y) * (double(c.x) - a.x)) /
-                    2;
-        }
+    for (const ObjPart& part : model.parts) area += signedArea(part);
     return area;
 }
 

@@ -15,28 +15,10 @@
 #include "models/obj_model.h"
 #include "tests/models/model_file_fixture.h"
 #include "tests/models/model_test.h"
+#include "tests/models/obj_fixture.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/test_platform.h"
 #include "tools/writers/file_bytes.h"
-
-namespace {
-
-const char* squareVertices = "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n";
-
-double areaOf(const ObjPart& part) {
-    double area = 0;
-    for (std::size_t i = 0; i + 2 < part.triangleCorners(); i += 3) {
-        const Vector3& a = part.positions[i];
-        const Vector3& b = part.positions[i + 1];
-        const Vector3& c = part.positions[i + 2];
-        area += ((double(b.x) - a.x) * (double(c.y) - a.y) -
-                 (double(b.y) - a.y) * (double(c.x) - a.x)) /
-                2;
-    }
-    return area;
-}
-
-}  // namespace
 
 class ObjStatementsTest : public ModelTest {
   protected:
@@ -195,7 +177,7 @@ TEST_F(ObjStatementsTest, FacesThatDrawNothingNewAreDropped) {
         }
         ASSERT_EQ(model->parts.size(), 1u);
         EXPECT_EQ(model->triangleCount(), 2u);
-        EXPECT_DOUBLE_EQ(areaOf(model->parts[0]), c.area);
+        EXPECT_DOUBLE_EQ(signedArea(model->parts[0]), c.area);
         for (const Vector3& n : model->parts[0].normals) {
             EXPECT_EQ(n.x, 0.0f);
             EXPECT_EQ(n.y, 0.0f);
@@ -211,7 +193,7 @@ TEST_F(ObjStatementsTest, AFaceMayNameVerticesWrittenAfterIt) {
         read(std::string("f 1 2 3 4\nf 1 2 9\n") + squareVertices + "f 0 1 2\n");
     ASSERT_EQ(model->parts.size(), 1u);
     EXPECT_EQ(model->triangleCount(), 2u);
-    EXPECT_DOUBLE_EQ(areaOf(model->parts[0]), 4.0);
+    EXPECT_DOUBLE_EQ(signedArea(model->parts[0]), 4.0);
     EXPECT_EQ(said, "lumevra: " +
                         fileDetail("model.obj",
                                    "left out 2 faces naming a vertex the file does "

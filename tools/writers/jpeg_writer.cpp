@@ -27,7 +27,8 @@ bool colourSpaceFor(int components, J_COLOR_SPACE& space) {
 }  // namespace
 
 std::vector<std::uint8_t> encodeJpeg(int width, int height, int components,
-                                     const std::vector<std::uint8_t>& pixelsTopDown, int quality) {
+                                     const std::vector<std::uint8_t>& pixelsTopDown, int quality,
+                                     bool progressive) {
     J_COLOR_SPACE space;
     std::size_t rowBytes = static_cast<std::size_t>(width) * components;
     if (!colourSpaceFor(components, space) || width <= 0 || height <= 0 ||
@@ -48,6 +49,7 @@ std::vector<std::uint8_t> encodeJpeg(int width, int height, int components,
     compressor.in_color_space = space;
     jpeg_set_defaults(&compressor);
     jpeg_set_quality(&compressor, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&compressor);
     jpeg_start_compress(&compressor, TRUE);
     while (compressor.next_scanline < compressor.image_height) {
         // libjpeg takes non-const rows but only reads them.
