@@ -110,9 +110,11 @@ TEST_F(JpegReader, CmykFileWithoutAdobeMarkerIsConvertedFromPlainInk) {
     expectNear(pixelAt(*image, 2, 0), {127, 127, 127});
 }
 
-TEST_F(JpegReader, MissingFileIsReportedAndGivesNoImage) {
-    EXPECT_FALSE(readJpegImage("data/missing.jpg"));
+TEST_F(JpegReader, MissingFileIsReportedGivesNoImageAndSaysSo) {
+    std::string reason;
+    EXPECT_FALSE(readJpegImage("data/missing.jpg", &reason));
 
+    EXPECT_EQ(reason, "no such file");
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "Unable to load JPG File!");
     EXPECT_EQ(platform.boxes[0].caption, "Error");
@@ -161,12 +163,6 @@ TEST_F(JpegReader, DirectoryNamedLikeAFileGivesNoImageAndNoBoxOfItsOwn) {
 
     EXPECT_EQ(reason, "is a directory");
     EXPECT_TRUE(platform.boxes.empty());
-}
-
-TEST_F(JpegReader, MissingFileSaysSo) {
-    std::string reason;
-    EXPECT_FALSE(readJpegImage("data/missing.jpg", &reason));
-    EXPECT_EQ(reason, "no such file");
 }
 
 // Every cut and every flipped byte of a valid file: an image of the file's size, or none with

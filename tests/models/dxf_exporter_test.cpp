@@ -299,6 +299,7 @@ TEST_F(DxfTest, MissingFileOrFolderSaysSoOnStandardErrorOnly) {
 
         EXPECT_EQ(loadFailed, 1) << name;
         EXPECT_TRUE(platform.boxes.empty()) << name;
+        EXPECT_EQ(totalFaces(model), 0) << name;
         std::string path = (std::filesystem::current_path() / name).string();
         EXPECT_EQ(said, "lumevra: " + path + ": cannot open the file: " + cause + "\n");
     }

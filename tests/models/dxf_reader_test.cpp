@@ -314,14 +314,6 @@ TEST_F(DxfTest, FirstTwoLinesMustBeZeroAndSection) {
     }
 }
 
-TEST_F(DxfTest, MissingFileSetsLoadFailedWithoutMessage) {
-    DxfModel model("data/nothing.dxf");
-
-    EXPECT_EQ(loadFailed, 1);
-    expectBoxes(platform, {});
-    EXPECT_EQ(usedSlots(model), 0);
-}
-
 TEST_F(DxfTest, EarlierLoadFailureStopsAfterTheFirstTwoLines) {
     std::string truncated = encodeDxf({{"A", unitSquare()}});
     truncated.resize(truncated.size() / 2);
@@ -428,16 +420,13 @@ TEST_F(DxfTest, LineEndSplitAcrossTheFilesBlocksIsStillOneLineEnd) {
     expectCorners(model->layers[0].faces[0], unitSquare());
 }
 
-TEST_F(DxfTest, LoneCarriageReturnStaysInTheLine) {
-    auto model = load(encodeDxf({{"A\rB", unitSquare()}}));
+// Only a line feed ends a line: a carriage return without one, or a tab, is part of it.
+TEST_F(DxfTest, LoneCarriageReturnsAndTabsStayInTheLine) {
+    for (const char* name : {"A\rB", "A\tB"}) {
+        auto model = load(encodeDxf({{name, unitSquare()}}));
 
-    EXPECT_STREQ(model->layers[0].name, "A\rB");
-}
-
-TEST_F(DxfTest, TabsStayInTheLine) {
-    auto model = load(encodeDxf({{"A\tB", unitSquare()}}));
-
-    EXPECT_STREQ(model->layers[0].name, "A\tB");
+        EXPECT_STREQ(model->layers[0].name, name);
+    }
 }
 
 // ---- Windows line ends ----

@@ -50,17 +50,20 @@ TEST_F(Model3dsTest, MissingTextureFileShowsTheLoadersMessagesForItsNameAndRaise
     EXPECT_EQ(platform.boxes.back().caption, "data/wood.jpg");
 }
 
-// Map names as files written on Windows give them, for a wood.jpg in data/.
+// Files made on Windows name their maps with a drive, backslashes and upper case; the map is
+// then the file of that last name in the data folder (here data/wood.jpg), whatever its case.
 TEST_F(Model3dsTest, TextureNamedInAnotherCaseOrWithAFolderFindsTheFileInData) {
     writeWoodJpeg();
+    const char* const names[] = {"WOOD.JPG", "C:\\maps\\wood.jpg", "maps/Wood.Jpg",
+                                 "C:\\MAPS\\WOOD.JPG"};
     std::vector<Material3dsSpec> materials;
-    for (const char* name : {"WOOD.JPG", "C:\\maps\\wood.jpg", "maps/Wood.Jpg"})
-        materials.push_back({name, {0, 0, 0}, name});
+    for (const char* name : names) materials.push_back({name, {0, 0, 0}, name});
     std::unique_ptr<Model3ds> model = build(encodeModel3ds({}, materials));
 
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(loadFailed, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(glIsTexture(model->textures[i])) << i;
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_TRUE(glIsTexture(model->textures[i])) << names[i];
 }
 
 TEST_F(Model3dsTest, MaterialsBeyondTheHundredthGetNoTextureAndLoadNothing) {
@@ -90,18 +93,4 @@ TEST_F(Model3dsTest, DestructionLeavesTheMaterialTexturesToTheContext) {
 
     ASSERT_NE(texture, 0u);
     EXPECT_TRUE(glIsTexture(texture));
-}
-
-// Files made on Windows name their maps with a drive, backslashes and upper case; the map is
-// then the file of that last name in the data folder, whatever its case.
-TEST_F(Model3dsTest, TextureNamedTheWindowsWayIsFoundInTheDataFolder) {
-    writeWoodJpeg();
-    const Material3dsSpec windowsWood = {"Wood", {0, 0, 0}, "C:\\MAPS\\WOOD.JPG"};
-    std::unique_ptr<Model3ds> model =
-        build(encodeModel3ds({squareMesh("box", "Wood")}, {windowsWood}));
-
-    EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(loadFailed, 0);
-    ASSERT_NE(model->textures[0], 0u);
-    EXPECT_TRUE(glIsTexture(model->textures[0]));
 }

@@ -20,12 +20,11 @@ class FrameUpdate : public ::testing::Test {
     FrameUpdate() { clearAll(); }
     ~FrameUpdate() override { clearAll(); }
 
+    // Every test starts from the records as the process starts with them.
     static void clearAll() {
         inputState = InputState{};
         settings = Settings{};
-        lasting.rotationSpeed = {0.0f, 45.0f, 0.0f};
-        lasting.rotationAngle = {30.0f, 0.0f, 0.0f};
-        lasting.modelIndex = 0;
+        lasting = LastingState{};
     }
     static void hold(std::initializer_list<int> keys) {
         inputState = InputState{};
@@ -34,10 +33,13 @@ class FrameUpdate : public ::testing::Test {
 };
 
 TEST_F(FrameUpdate, ProcessValuesStartWithTheTiltedTurningRing) {
-    // The start values as the process begins (reset above to the same values).
     EXPECT_EQ(lasting.modelIndex, ringModel);
+    EXPECT_FLOAT_EQ(lasting.rotationSpeed.x, 0.0f);
     EXPECT_FLOAT_EQ(lasting.rotationSpeed.y, 45.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationSpeed.z, 0.0f);
     EXPECT_FLOAT_EQ(lasting.rotationAngle.x, 30.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.y, 0.0f);
+    EXPECT_FLOAT_EQ(lasting.rotationAngle.z, 0.0f);
 }
 
 struct SpeedCase {

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,13 +166,34 @@ TEST_F(UserFileLoadingTest, ALoadedModelIsNamedByItsFileAndLeavesTheGlEnablesAlo
     EXPECT_TRUE(platform.boxes.empty());
 }
 
-// OBJ files go through the OBJ reader, and a model far too big for the slot is fitted into it.
+// OBJ files go through the OBJ reader, and a model far too big for the slot is fitted into it:
+// drawn alone under a view of -4 to 4 units (75 pixels a unit), the triangle of 200 units has
+// its farthest corners on the slot's sphere of 3 units, and nothing beyond.
 TEST_F(UserFileLoadingTest, AnObjModelLoadsAndIsFittedIntoTheSlot) {
     writeFileText("big.obj", "v -100 -100 0\nv 100 -100 0\nv 0 100 0\nf 1 2 3\n");
 
     std::unique_ptr<UserModel> model = loadUserModel(openUserFile("big.obj"));
-
     ASSERT_NE(model, nullptr);
+    glViewport(0, 0, 600, 600);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4, 4, -4, 4, -4, 4);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model->draw(0);
+    glFinish();
+
+    float farthest = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (platform.pixel(x, y) != Rgb{0, 0, 0})
+                farthest = std::max(farthest, std::hypot(x + 0.5f - 300, y + 0.5f - 300) / 75);
+    EXPECT_GT(farthest, 2.9f);
+    EXPECT_LT(farthest, 3.05f);
     EXPECT_EQ(model->caption, "big.obj");
     EXPECT_TRUE(platform.boxes.empty());
 }
