@@ -136,6 +136,7 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 // What the frame's plan is made from: the scene's own state this frame.
 FrameState Scene::frameState() const {
     FrameState state;
+    state.pipeline = pipeline;
     state.wireframe = wireframe;
     state.lightingOn = lightingOn;
     state.litFromLoading = litFromLoading;
@@ -166,6 +167,9 @@ void Scene::drawFrame(const FramePlan& plan) {
             case FrameStep::lightViews:
                 for (std::size_t i = 0; i < projectors.size(); ++i)
                     drawLightView(projectors[i], plan.projectors[i]);
+                break;
+            case FrameStep::shadedSurfaces:
+                drawShadedSurfaces(plan);
                 break;
             case FrameStep::ownColoursLayingDepth:
                 drawOwnColours(plan, false);

@@ -26,6 +26,7 @@
 #include "scene/model_state.h"
 #include "scene/projector.h"
 #include "scene/scene_record.h"
+#include "scene/shader_pipeline.h"
 #include "scene/slide_cycle.h"
 #include "scene/user_file_loading.h"
 
@@ -111,6 +112,17 @@ class Scene : public SceneRecord {
     // while no projector has gone since.
     bool projectorLimitShown = false;
     std::uint32_t projectorLimitUntil = 0;
+    // The shader programs (null in a Scene whose construction stopped early), and the pipeline
+    // the frames are drawn with: shaders where they are wanted and every program built.
+    std::unique_ptr<ShaderPipeline> shaders;
+    Pipeline pipeline = Pipeline::fixedFunction;
+    // What the HUD says of the last pipeline change or shader build, and until when.
+    std::string pipelineNotice;
+    std::uint32_t pipelineNoticeUntil = 0;
+
+    // G: the other pipeline, where it can draw; F5: the shaders built again from their files.
+    void switchPipeline();
+    void reloadShaders();
 
   private:
     void testEdgeClamping();
@@ -154,6 +166,14 @@ class Scene : public SceneRecord {
     void multiplyModelColours(const FramePlan& plan) const;
     void drawPanesAndSprites() const;
     void drawFrustumEdges(const Projector& p, bool active) const;
+
+    void startShaders();
+    void usePipeline(const std::vector<std::string>& messages, bool changeShown);
+    void drawShadedSurfaces(const FramePlan& plan);
+    void setShadedProjectors(const FramePlan& plan, GLuint program) const;
+    void bindShadedImages(bool forRoom) const;
+    void setShadedSurface(GLuint program, float ownWeight, float imageWeight, bool ownLit,
+                          bool viewLit) const;
 
     // Before the frame: the help's picture, when H is held and it is stale.
     void prepareHelp(bool helpHeld);

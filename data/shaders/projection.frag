@@ -1,0 +1,55 @@
+// The projection's fragment shader: the surface's own texture and every projector's image,
+// with its shadow, added in one pass. PROJECTORS (1 to 4) comes from the program's prelude.
+// Each step names the fixed-function call it stands for.
+
+// Texture unit 0: the surface's own texture, as its drawing binds it.
+uniform sampler2D ownTexture;
+// Each projector's image, and the mask of the model's shadow over it (one white texel where
+// the surface takes no shadow).
+uniform sampler2D image0;
+uniform sampler2D mask0;
+#if PROJECTORS > 1
+uniform sampler2D image1;
+uniform sampler2D mask1;
+#endif
+#if PROJECTORS > 2
+uniform sampler2D image2;
+uniform sampler2D mask2;
+#endif
+#if PROJECTORS > 3
+uniform sampler2D image3;
+uniform sampler2D mask3;
+#endif
+
+varying vec4 projected[PROJECTORS];
+varying vec3 imageLight[PROJECTORS];
+
+// One projector's light on this pixel: its image, times its shadow's mask, times the light.
+vec3 projectedImage(vec4 p, sampler2D image, sampler2D mask, vec3 light) {
+    // glClipPlane at the light: nothing behind it takes the image.
+    if (p.z < 0.0) return vec3(0.0);
+    // The image's black frame, exact at its rim: nothing outside the frustum takes it.
+    vec2 st = p.xy / p.w;
+    if (any(lessThan(st, vec2(0.0))) || any(greaterThan(st, vec2(1.0)))) return vec3(0.0);
+    // GL_MODULATE of the projected texture, divided by q as texturing divides it, and unit 1's
+    // mask at the same coordinates.
+    return light * texture2DProj(image, p.xyw).rgb * texture2DProj(mask, p.xyw).rgb;
+}
+
+void main() {
+    // The own-colours pass: the colour times the surface's texture.
+    vec3 colour = gl_Color.rgb * texture2D(ownTexture, gl_TexCoord[0].st).rgb;
+    // glBlendFunc(GL_ONE, GL_ONE): each projector's pass added over it.
+    colour += projectedImage(projected[0], image0, mask0, imageLight[0]);
+#if PROJECTORS > 1
+    colour += projectedImage(projected[1], image1, mask1, imageLight[1]);
+#endif
+#if PROJECTORS > 2
+    colour += projectedImage(projected[2], image2, mask2, imageLight[2]);
+#endif
+#if PROJECTORS > 3
+    colour += projectedImage(projected[3], image3, mask3, imageLight[3]);
+#endif
+    // The additive blend's clamp at full white.
+    gl_FragColor = vec4(min(colour, vec3(1.0)), 1.0);
+}

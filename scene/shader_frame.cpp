@@ -1,0 +1,188 @@
+// The shader pipeline's frame: every surface drawn once with the GLSL 1.20 program of
+// data/shaders/ for the number of projectors, its own colours and each projector's image with
+// its shadow added in one pass. The light's views are the fixed-function ones of
+// light_view.cpp; the panes, the sprites, the frustum's edges and the user's model's colours
+// are drawn as the fixed-function frame draws them, after this pass.
+//
+// The fixed-function frame's steps become uniforms here: the eye planes and the clip plane
+// at the light one matrix per projector, the light of each pass a position and a switch, the
+// colours of the passes two weights. The projected images go on units 1, 3, 5 and 7, the
+// shadows' masks on 2, 4, 6 and 8; unit 0 keeps the surface's own texture.
+#include <GL/gl.h>
+
+#include <string>
+
+#include "models/drawing_mode.h"
+#include "scene/light_geometry.h"
+#include "scene/matrix_inverse.h"
+#include "scene/scene.h"
+#include "scene/shader_pipeline.h"
+
+namespace {
+
+constexpr float wallGrey = 0.8f;      // the image's weight on the room
+constexpr float wallStrength = 0.5f;  // the room's own textures' weight
+
+// a * b, column-major as GL keeps them.
+Matrix4 product(const Matrix4& a, const Matrix4& b) {
+    Matrix4 m{};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
+            m[column * 4 + row] = sum;
+        }
+    }
+    return m;
+}
+
+// The rows s, t, clip and q of the projector's eye space: the eye planes and the plane that
+// keeps what lies in front of the light, so that the shader's third coordinate is negative
+// behind it.
+Matrix4 planeRows(float glassDistance) {
+    const EyePlanes planes = eyePlanes(glassDistance);
+    const ClipPlane front = frontOfLightPlane();
+    const std::array<float, 4> clip = {float(front[0]), float(front[1]), float(front[2]),
+                                       float(front[3])};
+    const std::array<float, 4>* rows[4] = {&planes.s, &planes.t, &clip, &planes.q};
+    Matrix4 m{};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) m[column * 4 + row] = (*rows[row])[column];
+    return m;
+}
+
+std::array<float, 4> transformed(const Matrix4& m, const std::array<float, 4>& v) {
+    std::array<float, 4> out{};
+    for (int row = 0; row < 4; ++row)
+        for (int k = 0; k < 4; ++k) out[row] += m[k * 4 + row] * v[k];
+    return out;
+}
+
+// A uniform's name with its index: "projection[2]", "image2".
+std::string indexed(const char* name, std::size_t index, bool inBrackets) {
+    std::string out = name;
+    if (inBrackets) out += '[';
+    out += std::to_string(index);
+    if (inBrackets) out += ']';
+    return out;
+}
+
+GLenum imageUnit(std::size_t projector) {
+    return GL_TEXTURE1 + GLenum(2 * projector);
+}
+
+GLenum maskUnit(std::size_t projector) {
+    return GL_TEXTURE2 + GLenum(2 * projector);
+}
+
+}  // namespace
+
+// What every surface of the frame shares: the matrices that stand for the texture
+// generation and the clip plane, from the camera's view, and where each image's light stands.
+void Scene::setShadedProjectors(const FramePlan& plan, GLuint program) const {
+    const ShaderCalls& gl = shaders->calls();
+    Matrix4 view{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
+    Matrix4 viewInverse{};
+    invertMatrix(view, viewInverse);
+    for (std::size_t i = 0; i < projectors.size(); ++i) {
+        const Projector& p = projectors[i];
+        const Matrix4 projection =
+            product(planeRows(p.glassDistance), product(p.projectorView, viewInverse));
+        gl.uniformMatrix4fv(gl.getUniformLocation(program, indexed("projection", i, true).c_str()),
+                            1, GL_FALSE, projection.data());
+        std::array<float, 4> light = transformed(view, p.lightPosition);
+        bool lit = plan.modelLitByProjectors;
+        // The first frame's first image takes the light loading left, where it stands.
+        if (i == 0 && plan.firstImageLit) {
+            glGetLightfv(GL_LIGHT0, GL_POSITION, light.data());
+            lit = true;
+        }
+        gl.uniform4fv(gl.getUniformLocation(program, indexed("lightAt", i, true).c_str()), 1,
+                      light.data());
+        gl.uniform1i(gl.getUniformLocation(program, indexed("imageLit", i, true).c_str()), lit);
+        gl.uniform1i(gl.getUniformLocation(program, indexed("image", i, false).c_str()),
+                     GLint(2 * i + 1));
+        gl.uniform1i(gl.getUniformLocation(program, indexed("mask", i, false).c_str()),
+                     GLint(2 * i + 2));
+    }
+    gl.uniform1i(gl.getUniformLocation(program, "ownTexture"), 0);
+}
+
+// Each projector's image and its mask on their units: the room's view with the shadow for the
+// room, the plain slide for the model, which takes no shadow of its own.
+void Scene::bindShadedImages(bool forRoom) const {
+    const ShaderCalls& gl = shaders->calls();
+    for (std::size_t i = 0; i < projectors.size(); ++i) {
+        const Projector& p = projectors[i];
+        const LightView view = forRoom ? roomView(p) : LightView{p.glassTexture, 0};
+        gl.activeTexture(imageUnit(i));
+        glBindTexture(GL_TEXTURE_2D, view.picture);
+        gl.activeTexture(maskUnit(i));
+        glBindTexture(GL_TEXTURE_2D, view.mask != 0 ? view.mask : whiteTexture);
+    }
+    gl.activeTexture(GL_TEXTURE0);
+}
+
+// The weights and lights of one surface's passes.
+void Scene::setShadedSurface(GLuint program, float ownWeight, float imageWeight, bool ownLit,
+                             bool viewLit) const {
+    const ShaderCalls& gl = shaders->calls();
+    gl.uniform1f(gl.getUniformLocation(program, "ownWeight"), ownWeight);
+    gl.uniform1f(gl.getUniformLocation(program, "imageWeight"), imageWeight);
+    gl.uniform1i(gl.getUniformLocation(program, "ownLit"), ownLit);
+    gl.uniform1i(gl.getUniformLocation(program, "viewLit"), viewLit);
+}
+
+// The model first, so that the room behind it fails the depth test before it is filled; the
+// depth is laid here, with no blend. The additive blend is left on for the panes and sprites,
+// as the fixed-function frame leaves it.
+void Scene::drawShadedSurfaces(const FramePlan& plan) {
+    const ShaderCalls& gl = shaders->calls();
+    const GLuint program = shaders->program(projectors.size());
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_TRUE);
+    camera->apply();
+    gl.useProgram(program);
+    setShadedProjectors(plan, program);
+    glColor3f(1.0f, 1.0f, 1.0f);
+
+    if (shownModel->drawsAnything()) {
+        bindShadedImages(false);
+        turnModel();
+        beginCulling(plan.culling);
+        if (plan.modelOwnColours == ModelOwnColours::viewLight) {
+            // The user's model: white in the light from the view, the images added; its own
+            // colours multiply the sum in their own pass.
+            setShadedSurface(program, 1.0f, 1.0f, false, true);
+            glBindTexture(GL_TEXTURE_2D, whiteTexture);
+            shownModel->draw(drawCallerTexture);
+        } else {
+            const float grey = modelGrey();
+            setShadedSurface(program, grey, grey, plan.modelLitByProjectors, false);
+            // The ring and the sphere bind no texture of their own and are drawn with this one.
+            glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
+            shownModel->draw(drawOwnTextures);
+        }
+        endCulling(plan.culling);
+        camera->apply();
+    }
+
+    bindShadedImages(true);
+    setShadedSurface(program, wallStrength, wallGrey, false, false);
+    // The room is lit by no projector's light, but for the first frame's first image.
+    if (plan.modelLitByProjectors) {
+        for (std::size_t i = plan.firstImageLit ? 1 : 0; i < projectors.size(); ++i) {
+            gl.uniform1i(gl.getUniformLocation(program, indexed("imageLit", i, true).c_str()), 0);
+        }
+    }
+    glColor3f(1.0f, 1.0f, 1.0f);
+    walls->draw(drawOwnTextures);
+    gl.useProgram(0);
+
+    glEnable(GL_TEXTURE_2D);  // an untextured face switched it off
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}

@@ -1,0 +1,45 @@
+// The shader pipeline's programs: one per number of projectors, built from data/shaders/ with
+// the count as a #define, rebuilt from disk on F5, each keeping its last good program when its
+// new build fails. What a scene needs to know of them is whether every count has a program.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "gfx/shader_program.h"
+#include "scene/projector.h"
+
+class ShaderPipeline {
+  public:
+    // Looks up the GL 2.0 calls of the current context; none where it lacks GLSL 1.20.
+    ShaderPipeline();
+    ~ShaderPipeline();
+    ShaderPipeline(const ShaderPipeline&) = delete;
+    ShaderPipeline& operator=(const ShaderPipeline&) = delete;
+
+    // Whether the context offers GLSL 1.20 at all.
+    bool offered() const { return static_cast<bool>(gl); }
+    // Builds every variant from the files as they are now. The messages of the variants that
+    // failed, each line once, go into `messages`; those variants keep their last program.
+    // True when every variant built.
+    bool build(std::vector<std::string>& messages);
+    // Whether every variant has a program to draw with.
+    bool ready() const;
+    // The program for `projectors` projectors (1 to 4).
+    GLuint program(std::size_t projectors) const { return programs[projectors - 1].name(); }
+    const ShaderCalls& calls() const { return gl; }
+
+  private:
+    ShaderCalls gl;
+    std::array<ShaderProgram, maxProjectors> programs = {
+        ShaderProgram("projection.vert", "projection.frag"),
+        ShaderProgram("projection.vert", "projection.frag"),
+        ShaderProgram("projection.vert", "projection.frag"),
+        ShaderProgram("projection.vert", "projection.frag"),
+    };
+};
+
+// The line that names the pipeline in use, as standard error and the HUD give it.
+const char* pipelineLine(bool shaders);
