@@ -66,7 +66,12 @@ FramePlan planShaderFrame(const FrameState& state) {
     plan.firstImageLit = state.litFromLoading;
     planProjectors(state, plan);
     add(plan, FrameStep::lightViews);
-    add(plan, FrameStep::shadedSurfaces);
+    if (state.wireframe) {
+        add(plan, FrameStep::shadedFirstImage);
+        add(plan, FrameStep::shadedRestAdded);
+    } else {
+        add(plan, FrameStep::shadedSurfaces);
+    }
     if (state.modelShown && state.modelColours == ModelColours::litByImages)
         add(plan, FrameStep::modelColoursMultiplied);
     add(plan, FrameStep::panesAndSprites);

@@ -12,7 +12,9 @@
 //
 // The shader pipeline draws every surface once: its own colours and every projector's image
 // with its shadow in one pass of one program, whatever the order; only the user's model's own
-// colours still multiply what it gathered, in a pass of their own.
+// colours still multiply what it gathered, in a pass of their own. Wireframe keeps the older
+// order's two parts, so that shared outlines count as they do there: the first image laying
+// the depth, then the own colours and the further images added, every projector in each.
 #pragma once
 
 #include <array>
@@ -31,6 +33,8 @@ enum class Pipeline : std::uint8_t { fixedFunction, shaders };
 enum class FrameStep : std::uint8_t {
     lightViews,              // each projector's light's view with the model's shadow in it
     shadedSurfaces,          // the shader pass: own colours and every image, laying depth
+    shadedFirstImage,        // in wireframe: the shaders' first image, laying depth
+    shadedRestAdded,         // in wireframe: the shaders' own colours and further images, added
     ownColoursLayingDepth,   // the model's and the room's own colours fill the frame first
     firstImageLayingDepth,   // the first projector's image fills the frame first
     addedImages,             // the projectors' images from firstAddedImage on, added

@@ -169,7 +169,13 @@ void Scene::drawFrame(const FramePlan& plan) {
                     drawLightView(projectors[i], plan.projectors[i]);
                 break;
             case FrameStep::shadedSurfaces:
-                drawShadedSurfaces(plan);
+                drawShadedSurfaces(plan, ShadedPart::whole);
+                break;
+            case FrameStep::shadedFirstImage:
+                drawShadedSurfaces(plan, ShadedPart::firstImage);
+                break;
+            case FrameStep::shadedRestAdded:
+                drawShadedSurfaces(plan, ShadedPart::restAdded);
                 break;
             case FrameStep::ownColoursLayingDepth:
                 drawOwnColours(plan, false);

@@ -31,6 +31,9 @@
 #include "scene/user_file_loading.h"
 
 inline constexpr int solidCount = 5;
+// What one draw of the shader pass gives: everything, or in wireframe the first image alone
+// laying the depth, then the rest added.
+enum class ShadedPart { whole, firstImage, restAdded };
 // How long the HUD shows a passing notice: a screenshot that could not be written, the
 // projector limit.
 inline constexpr std::uint32_t noticeShownMs = 4000;
@@ -169,8 +172,8 @@ class Scene : public SceneRecord {
 
     void startShaders();
     void usePipeline(const std::vector<std::string>& messages, bool changeShown);
-    void drawShadedSurfaces(const FramePlan& plan);
-    void setShadedProjectors(const FramePlan& plan, GLuint program) const;
+    void drawShadedSurfaces(const FramePlan& plan, ShadedPart part);
+    void setShadedProjectors(const FramePlan& plan, GLuint program, ShadedPart part) const;
     void bindShadedImages(bool forRoom) const;
     void setShadedSurface(GLuint program, float ownWeight, float imageWeight, bool ownLit,
                           bool viewLit) const;

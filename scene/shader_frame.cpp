@@ -79,7 +79,7 @@ GLenum maskUnit(std::size_t projector) {
 
 // What every surface of the frame shares: the matrices that stand for the texture
 // generation and the clip plane, from the camera's view, and where each image's light stands.
-void Scene::setShadedProjectors(const FramePlan& plan, GLuint program) const {
+void Scene::setShadedProjectors(const FramePlan& plan, GLuint program, ShadedPart part) const {
     const ShaderCalls& gl = shaders->calls();
     Matrix4 view{};
     glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
@@ -101,12 +101,19 @@ void Scene::setShadedProjectors(const FramePlan& plan, GLuint program) const {
         gl.uniform4fv(gl.getUniformLocation(program, indexed("lightAt", i, true).c_str()), 1,
                       light.data());
         gl.uniform1i(gl.getUniformLocation(program, indexed("imageLit", i, true).c_str()), lit);
+        const bool shown =
+            part == ShadedPart::whole || (part == ShadedPart::firstImage) == (i == 0);
+        gl.uniform1f(gl.getUniformLocation(program, indexed("imageShown", i, true).c_str()),
+                     shown ? 1.0f : 0.0f);
         gl.uniform1i(gl.getUniformLocation(program, indexed("image", i, false).c_str()),
                      GLint(2 * i + 1));
         gl.uniform1i(gl.getUniformLocation(program, indexed("mask", i, false).c_str()),
                      GLint(2 * i + 2));
     }
     gl.uniform1i(gl.getUniformLocation(program, "ownTexture"), 0);
+    gl.uniform1f(gl.getUniformLocation(program, "ownShown"),
+                 part == ShadedPart::firstImage ? 0.0f : 1.0f);
+    gl.uniform1i(gl.getUniformLocation(program, "colourMaterial"), glIsEnabled(GL_COLOR_MATERIAL));
 }
 
 // Each projector's image and its mask on their units: the room's view with the shadow for the
@@ -135,17 +142,24 @@ void Scene::setShadedSurface(GLuint program, float ownWeight, float imageWeight,
 }
 
 // The model first, so that the room behind it fails the depth test before it is filled; the
-// depth is laid here, with no blend. The additive blend is left on for the panes and sprites,
-// as the fixed-function frame leaves it.
-void Scene::drawShadedSurfaces(const FramePlan& plan) {
+// depth is laid here, with no blend, but for the added part of wireframe, which adds at the
+// depth the first part laid. The additive blend is left on for the panes and sprites, as the
+// fixed-function frame leaves it.
+void Scene::drawShadedSurfaces(const FramePlan& plan, ShadedPart part) {
     const ShaderCalls& gl = shaders->calls();
     const GLuint program = shaders->program(projectors.size());
-    glDisable(GL_BLEND);
+    const bool added = part == ShadedPart::restAdded;
+    if (added) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glDisable(GL_LIGHTING);
-    glDepthMask(GL_TRUE);
+    glDepthMask(added ? GL_FALSE : GL_TRUE);
     camera->apply();
     gl.useProgram(program);
-    setShadedProjectors(plan, program);
+    setShadedProjectors(plan, program, part);
     glColor3f(1.0f, 1.0f, 1.0f);
 
     if (shownModel->drawsAnything()) {
@@ -157,7 +171,9 @@ void Scene::drawShadedSurfaces(const FramePlan& plan) {
             // colours multiply the sum in their own pass.
             setShadedSurface(program, 1.0f, 1.0f, false, true);
             glBindTexture(GL_TEXTURE_2D, whiteTexture);
+            glEnable(GL_VERTEX_PROGRAM_TWO_SIDE);  // the rasteriser picks each side's colour
             shownModel->draw(drawCallerTexture);
+            glDisable(GL_VERTEX_PROGRAM_TWO_SIDE);
         } else {
             const float grey = modelGrey();
             setShadedSurface(program, grey, grey, plan.modelLitByProjectors, false);
@@ -181,6 +197,7 @@ void Scene::drawShadedSurfaces(const FramePlan& plan) {
     walls->draw(drawOwnTextures);
     gl.useProgram(0);
 
+    glDepthMask(GL_TRUE);
     glEnable(GL_TEXTURE_2D);  // an untextured face switched it off
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);

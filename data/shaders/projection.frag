@@ -25,15 +25,18 @@ varying vec4 projected[PROJECTORS];
 varying vec3 imageLight[PROJECTORS];
 
 // One projector's light on this pixel: its image, times its shadow's mask, times the light.
+// The textures are read first, outside any branch, so that the rasteriser's derivatives, and
+// with them the choice of mipmap, hold on every pixel.
 vec3 projectedImage(vec4 p, sampler2D image, sampler2D mask, vec3 light) {
-    // glClipPlane at the light: nothing behind it takes the image.
-    if (p.z < 0.0) return vec3(0.0);
+    // GL_MODULATE of the projected texture, divided by q as texturing divides it, and unit 1's
+    // mask of the shadow at the same coordinates.
+    vec3 texel = texture2DProj(image, p.xyw).rgb * texture2DProj(mask, p.xyw).rgb;
+    // glClipPlane at the light: nothing behind it (a negative third coordinate) takes the image.
+    float inFront = step(0.0, p.z);
     // The image's black frame, exact at its rim: nothing outside the frustum takes it.
     vec2 st = p.xy / p.w;
-    if (any(lessThan(st, vec2(0.0))) || any(greaterThan(st, vec2(1.0)))) return vec3(0.0);
-    // GL_MODULATE of the projected texture, divided by q as texturing divides it, and unit 1's
-    // mask at the same coordinates.
-    return light * texture2DProj(image, p.xyw).rgb * texture2DProj(mask, p.xyw).rgb;
+    vec2 inside = step(vec2(0.0), st) * step(st, vec2(1.0));
+    return inFront * inside.s * inside.t * light * texel;
 }
 
 void main() {

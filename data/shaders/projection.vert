@@ -17,18 +17,34 @@ uniform bool viewLit;
 // glColor3f of the unlit passes: the own colours' weight and the images' weight.
 uniform float ownWeight;
 uniform float imageWeight;
+// Which of the passes this draw stands for: 1 where the own colours, or a projector's image,
+// are drawn, 0 where another draw gives them (in wireframe, whose shared outlines take the
+// first image once and the rest once for each face, as the passes one after the other do).
+uniform float ownShown;
+uniform float imageShown[PROJECTORS];
 
 varying vec4 projected[PROJECTORS];
 varying vec3 imageLight[PROJECTORS];
 
-// GL_LIGHT0 with the material of the start-up state, at `light`, lighting one vertex:
-// the scene's ambient, the diffuse and the specular term, clamped as GL clamps the colour.
-vec3 lightFrom(vec4 light, vec3 eye, vec3 normal) {
+// glEnable(GL_COLOR_MATERIAL) with its start-up mode: glColor sets the ambient and diffuse
+// material of both sides.
+uniform bool colourMaterial;
+
+// The ambient and diffuse material of one side, where the pass's glColor is `weight` times
+// the drawing's colour.
+vec4 materialOf(vec4 material, float weight) {
+    return colourMaterial ? weight * gl_Color : material;
+}
+
+// GL_LIGHT0 at `light` on one vertex, in the front material: the scene's ambient, the
+// light's ambient, diffuse and specular terms, clamped as GL clamps the colour.
+vec3 lightFrom(vec4 light, vec3 eye, vec3 normal, float weight) {
+    vec4 ambient = materialOf(gl_FrontMaterial.ambient, weight);
     vec3 toLight = normalize(light.xyz - light.w * eye);
     float diffuse = max(dot(normal, toLight), 0.0);
-    vec4 colour = gl_FrontLightModelProduct.sceneColor +
-                  gl_LightSource[0].ambient * gl_FrontMaterial.ambient +
-                  diffuse * gl_LightSource[0].diffuse * gl_FrontMaterial.diffuse;
+    vec4 colour = gl_FrontMaterial.emission + gl_LightModel.ambient * ambient +
+                  gl_LightSource[0].ambient * ambient +
+                  diffuse * gl_LightSource[0].diffuse * materialOf(gl_FrontMaterial.diffuse, weight);
     if (diffuse > 0.0) {
         // No local viewer: the half-way vector takes the eye as lying along +z.
         vec3 halfway = normalize(toLight + vec3(0.0, 0.0, 1.0));
@@ -38,13 +54,15 @@ vec3 lightFrom(vec4 light, vec3 eye, vec3 normal) {
     return clamp(colour.rgb, 0.0, 1.0);
 }
 
-// The light from the view, on both sides: the scene's ambient and GL_LIGHT1's dim ambient,
-// and its diffuse light along the view, whichever way the face turns.
-vec3 viewLight(vec3 normal) {
-    const float ambient = 0.05;
-    const float diffuse = 0.45;
-    float lit = gl_LightModel.ambient.r + ambient + diffuse * abs(normal.z);
-    return vec3(min(lit, 1.0));
+// The light from the view on one side of a face: the scene's ambient and GL_LIGHT1's dim
+// ambient and its diffuse light along the view, in that side's material. With two-sided
+// lighting a face turned away from the view takes the back material and the reversed normal.
+vec4 viewLight(vec3 normal, vec4 emission, vec4 ambient, vec4 diffuse) {
+    const float lightAmbient = 0.05;
+    const float lightDiffuse = 0.45;
+    vec4 lit = emission + (gl_LightModel.ambient + lightAmbient) * materialOf(ambient, 1.0) +
+               lightDiffuse * max(normal.z, 0.0) * materialOf(diffuse, 1.0);
+    return vec4(clamp(lit.rgb, 0.0, 1.0), 1.0);
 }
 
 void main() {
@@ -52,18 +70,28 @@ void main() {
     // passes drawn after this one (the user's model's colours) meet the same depth.
     gl_Position = ftransform();
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
-    vec3 normal = normalize(gl_NormalMatrix * gl_Normal);
+    vec3 normal = gl_NormalMatrix * gl_Normal;
     gl_TexCoord[0] = gl_MultiTexCoord0;
 
     vec3 own = ownWeight * gl_Color.rgb;
-    if (ownLit) own = lightFrom(lightAt[0], eye.xyz, normal);
-    if (viewLit) own = viewLight(normal);
+    if (ownLit) own = lightFrom(lightAt[0], eye.xyz, normal, ownWeight);
     gl_FrontColor = vec4(own, 1.0);
+    gl_BackColor = gl_FrontColor;
+    // glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE): each side its own colour.
+    if (viewLit) {
+        gl_FrontColor = viewLight(normal, gl_FrontMaterial.emission, gl_FrontMaterial.ambient,
+                                  gl_FrontMaterial.diffuse);
+        gl_BackColor = viewLight(-normal, gl_BackMaterial.emission, gl_BackMaterial.ambient,
+                                 gl_BackMaterial.diffuse);
+    }
+    gl_FrontColor.rgb *= ownShown;
+    gl_BackColor.rgb *= ownShown;
 
     for (int i = 0; i < PROJECTORS; ++i) {
         // The texture generation and the texture matrix: eye space to the image's s, t and q.
         projected[i] = projection[i] * eye;
         imageLight[i] = imageWeight * gl_Color.rgb;
-        if (imageLit[i]) imageLight[i] = lightFrom(lightAt[i], eye.xyz, normal);
+        if (imageLit[i]) imageLight[i] = lightFrom(lightAt[i], eye.xyz, normal, imageWeight);
+        imageLight[i] *= imageShown[i];
     }
 }
