@@ -55,7 +55,7 @@ GLuint compile(const ShaderCalls& gl, GLenum kind, const std::string& file,
         return 0;
     }
     const std::string text(read.bytes.begin(), read.bytes.end());
-    // Two strings: the prelude's lines are counted in the first, and its "#line 1" numbers the
+    // Two strings: the prelude's lines are counted in the first, and its #line numbers the
     // file's own lines from 1 in the second.
     const GLchar* strings[2] = {prelude.c_str(), text.c_str()};
     const GLint lengths[2] = {static_cast<GLint>(prelude.size()), static_cast<GLint>(text.size())};
@@ -160,7 +160,9 @@ std::vector<std::string> shaderMessages(const std::string& name, const std::stri
 std::string shaderPrelude(const std::vector<std::string>& defines) {
     std::string prelude = "#version 120\n";
     for (const std::string& define : defines) prelude += "#define " + define + "\n";
-    return prelude + "#line 1\n";
+    // GLSL 1.20 numbers the line after "#line n" as n + 1 (the C rule, n itself, came with
+    // GLSL 3.30), so "#line 0" makes the file's first line line 1.
+    return prelude + "#line 0\n";
 }
 
 bool ShaderProgram::build(const ShaderCalls& gl, const std::string& prelude,

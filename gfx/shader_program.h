@@ -48,7 +48,7 @@ bool offersGlsl120(const char* version);
 std::vector<std::string> shaderMessages(const std::string& name, const std::string& log);
 
 // The first lines of every shader: the language version and the #defines of the variant, then
-// "#line 1", so that the file's first line is line 1 in the compiler's messages.
+// a #line directive, so that the file's first line is line 1 in the compiler's messages.
 std::string shaderPrelude(const std::vector<std::string>& defines);
 
 // One linked program from two files of data/shaders/.
