@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ inline constexpr int solidCount = 5;
 // What one draw of the shader pass gives: everything, or in wireframe the first image alone
 // laying the depth, then the rest added.
 enum class ShadedPart { whole, firstImage, restAdded };
+struct ShadedSurface;
 // How long the HUD shows a passing notice: a screenshot that could not be written, the
 // projector limit.
 inline constexpr std::uint32_t noticeShownMs = 4000;
@@ -173,10 +175,13 @@ class Scene : public SceneRecord {
     void startShaders();
     void usePipeline(const std::vector<std::string>& messages, bool changeShown);
     void drawShadedSurfaces(const FramePlan& plan, ShadedPart part);
-    void setShadedProjectors(const FramePlan& plan, GLuint program, ShadedPart part) const;
+    ShadedSurface shadedRoom(const FramePlan& plan) const;
+    ShadedSurface shadedModel(const FramePlan& plan) const;
+    void setShadedUniforms(GLuint program, const ShadedSurface& surface, ShadedPart part,
+                           const Matrix4& view) const;
     void bindShadedImages(bool forRoom) const;
-    void setShadedSurface(GLuint program, float ownWeight, float imageWeight, bool ownLit,
-                          bool viewLit) const;
+    void drawShaded(const ShadedSurface& surface, ShadedPart part, const Matrix4& view,
+                    const std::function<void()>& draw) const;
 
     // Before the frame: the help's picture, when H is held and it is stale.
     void prepareHelp(bool helpHeld);

@@ -10,6 +10,8 @@
 // shadows' masks on 2, 4, 6 and 8; unit 0 keeps the surface's own texture.
 #include <GL/gl.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "models/drawing_mode.h"
@@ -77,43 +79,87 @@ GLenum maskUnit(std::size_t projector) {
 
 }  // namespace
 
-// What every surface of the frame shares: the matrices that stand for the texture
-// generation and the clip plane, from the camera's view, and where each image's light stands.
-void Scene::setShadedProjectors(const FramePlan& plan, GLuint program, ShadedPart part) const {
+// How the shader pass draws one surface: its passes' colours, which of its images are lit, and
+// the lighting variant of the program that gives exactly that.
+struct ShadedSurface {
+    float ownWeight = 1.0f;
+    float imageWeight = 1.0f;
+    bool ownLit = false;                         // lit by the first projector's light
+    bool viewLit = false;                        // the user's model's light from the view
+    std::array<bool, maxProjectors> imageLit{};  // lit by its projector's light
+    bool firstImageInLoadingLight = false;       // image 0 lit where loading left it
+    int lighting() const {
+        for (bool lit : imageLit)
+            if (lit) return 2;
+        if (ownLit) return 2;
+        return viewLit ? 1 : 0;
+    }
+};
+
+// The room's passes: never lit but for the first frame's first image, in the light loading
+// left on; the model's: lit where L is on, and in the first frame's first image too.
+ShadedSurface Scene::shadedRoom(const FramePlan& plan) const {
+    ShadedSurface room;
+    room.ownWeight = wallStrength;
+    room.imageWeight = wallGrey;
+    room.imageLit[0] = plan.firstImageLit;
+    room.firstImageInLoadingLight = plan.firstImageLit;
+    return room;
+}
+
+ShadedSurface Scene::shadedModel(const FramePlan& plan) const {
+    ShadedSurface model;
+    if (plan.modelOwnColours == ModelOwnColours::viewLight) {
+        model.viewLit = true;
+    } else {
+        model.ownWeight = model.imageWeight = modelGrey();
+        model.ownLit = plan.modelLitByProjectors;
+    }
+    for (std::size_t i = 0; i < projectors.size(); ++i)
+        model.imageLit[i] = plan.modelLitByProjectors || (i == 0 && plan.firstImageLit);
+    model.firstImageInLoadingLight = plan.firstImageLit && !plan.modelLitByProjectors;
+    return model;
+}
+
+// Every uniform of one surface's program: the matrices that stand for the texture generation
+// and the clip plane, from the camera's view where each image's light
+// stands, the passes' colours and which of them this draw gives.
+void Scene::setShadedUniforms(GLuint program, const ShadedSurface& surface, ShadedPart part,
+                              const Matrix4& view) const {
     const ShaderCalls& gl = shaders->calls();
-    Matrix4 view{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
+    const auto at = [&](const char* name) { return gl.getUniformLocation(program, name); };
+    const auto atIndex = [&](const char* name, std::size_t i, bool inBrackets) {
+        return gl.getUniformLocation(program, indexed(name, i, inBrackets).c_str());
+    };
     Matrix4 viewInverse{};
     invertMatrix(view, viewInverse);
+    const float ownShown = part == ShadedPart::firstImage ? 0.0f : 1.0f;
     for (std::size_t i = 0; i < projectors.size(); ++i) {
         const Projector& p = projectors[i];
         const Matrix4 projection =
             product(planeRows(p.glassDistance), product(p.projectorView, viewInverse));
-        gl.uniformMatrix4fv(gl.getUniformLocation(program, indexed("projection", i, true).c_str()),
-                            1, GL_FALSE, projection.data());
+        gl.uniformMatrix4fv(atIndex("projection", i, true), 1, GL_FALSE, projection.data());
         std::array<float, 4> light = transformed(view, p.lightPosition);
-        bool lit = plan.modelLitByProjectors;
         // The first frame's first image takes the light loading left, where it stands.
-        if (i == 0 && plan.firstImageLit) {
+        if (i == 0 && surface.firstImageInLoadingLight)
             glGetLightfv(GL_LIGHT0, GL_POSITION, light.data());
-            lit = true;
-        }
-        gl.uniform4fv(gl.getUniformLocation(program, indexed("lightAt", i, true).c_str()), 1,
-                      light.data());
-        gl.uniform1i(gl.getUniformLocation(program, indexed("imageLit", i, true).c_str()), lit);
+        gl.uniform4fv(atIndex("lightAt", i, true), 1, light.data());
+        gl.uniform1i(atIndex("imageLit", i, true), surface.imageLit[i]);
         const bool shown =
             part == ShadedPart::whole || (part == ShadedPart::firstImage) == (i == 0);
-        gl.uniform1f(gl.getUniformLocation(program, indexed("imageShown", i, true).c_str()),
-                     shown ? 1.0f : 0.0f);
-        gl.uniform1i(gl.getUniformLocation(program, indexed("image", i, false).c_str()),
-                     GLint(2 * i + 1));
-        gl.uniform1i(gl.getUniformLocation(program, indexed("mask", i, false).c_str()),
-                     GLint(2 * i + 2));
+        gl.uniform1f(atIndex("imageShown", i, true), shown ? 1.0f : 0.0f);
+        gl.uniform1f(atIndex("imageShare", i, true), shown ? surface.imageWeight : 0.0f);
+        gl.uniform1i(atIndex("image", i, false), GLint(2 * i + 1));
+        gl.uniform1i(atIndex("mask", i, false), GLint(2 * i + 2));
     }
-    gl.uniform1i(gl.getUniformLocation(program, "ownTexture"), 0);
-    gl.uniform1f(gl.getUniformLocation(program, "ownShown"),
-                 part == ShadedPart::firstImage ? 0.0f : 1.0f);
-    gl.uniform1i(gl.getUniformLocation(program, "colourMaterial"), glIsEnabled(GL_COLOR_MATERIAL));
+    gl.uniform1i(at("ownTexture"), 0);
+    gl.uniform1f(at("ownShown"), ownShown);
+    gl.uniform1f(at("ownShare"), ownShown * surface.ownWeight);
+    gl.uniform1f(at("ownWeight"), surface.ownWeight);
+    gl.uniform1f(at("imageWeight"), surface.imageWeight);
+    gl.uniform1i(at("ownLit"), surface.ownLit);
+    gl.uniform1i(at("viewLit"), surface.viewLit);
+    gl.uniform1i(at("colourMaterial"), glIsEnabled(GL_COLOR_MATERIAL));
 }
 
 // Each projector's image and its mask on their units: the room's view with the shadow for the
@@ -131,14 +177,16 @@ void Scene::bindShadedImages(bool forRoom) const {
     gl.activeTexture(GL_TEXTURE0);
 }
 
-// The weights and lights of one surface's passes.
-void Scene::setShadedSurface(GLuint program, float ownWeight, float imageWeight, bool ownLit,
-                             bool viewLit) const {
+// One surface with the program of its variant, under the modelview in force.
+void Scene::drawShaded(const ShadedSurface& surface, ShadedPart part, const Matrix4& view,
+                       const std::function<void()>& draw) const {
     const ShaderCalls& gl = shaders->calls();
-    gl.uniform1f(gl.getUniformLocation(program, "ownWeight"), ownWeight);
-    gl.uniform1f(gl.getUniformLocation(program, "imageWeight"), imageWeight);
-    gl.uniform1i(gl.getUniformLocation(program, "ownLit"), ownLit);
-    gl.uniform1i(gl.getUniformLocation(program, "viewLit"), viewLit);
+    const GLuint program = shaders->program(projectors.size(), surface.lighting());
+    gl.useProgram(program);
+    setShadedUniforms(program, surface, part, view);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    draw();
+    gl.useProgram(0);
 }
 
 // The model first, so that the room behind it fails the depth test before it is filled; the
@@ -146,8 +194,6 @@ void Scene::setShadedSurface(GLuint program, float ownWeight, float imageWeight,
 // depth the first part laid. The additive blend is left on for the panes and sprites, as the
 // fixed-function frame leaves it.
 void Scene::drawShadedSurfaces(const FramePlan& plan, ShadedPart part) {
-    const ShaderCalls& gl = shaders->calls();
-    const GLuint program = shaders->program(projectors.size());
     const bool added = part == ShadedPart::restAdded;
     if (added) {
         glEnable(GL_BLEND);
@@ -158,44 +204,32 @@ void Scene::drawShadedSurfaces(const FramePlan& plan, ShadedPart part) {
     glDisable(GL_LIGHTING);
     glDepthMask(added ? GL_FALSE : GL_TRUE);
     camera->apply();
-    gl.useProgram(program);
-    setShadedProjectors(plan, program, part);
-    glColor3f(1.0f, 1.0f, 1.0f);
+    Matrix4 view{};  // the camera's view, without the model's rotation
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
 
     if (shownModel->drawsAnything()) {
+        const ShadedSurface model = shadedModel(plan);
         bindShadedImages(false);
         turnModel();
         beginCulling(plan.culling);
-        if (plan.modelOwnColours == ModelOwnColours::viewLight) {
-            // The user's model: white in the light from the view, the images added; its own
+        if (model.viewLit) {
+            // White in the light from the view, the images added; the user's model's own
             // colours multiply the sum in their own pass.
-            setShadedSurface(program, 1.0f, 1.0f, false, true);
             glBindTexture(GL_TEXTURE_2D, whiteTexture);
             glEnable(GL_VERTEX_PROGRAM_TWO_SIDE);  // the rasteriser picks each side's colour
-            shownModel->draw(drawCallerTexture);
+            drawShaded(model, part, view, [&] { shownModel->draw(drawCallerTexture); });
             glDisable(GL_VERTEX_PROGRAM_TWO_SIDE);
         } else {
-            const float grey = modelGrey();
-            setShadedSurface(program, grey, grey, plan.modelLitByProjectors, false);
             // The ring and the sphere bind no texture of their own and are drawn with this one.
             glBindTexture(GL_TEXTURE_2D, solids[0]->layers[0].texture);
-            shownModel->draw(drawOwnTextures);
+            drawShaded(model, part, view, [&] { shownModel->draw(drawOwnTextures); });
         }
         endCulling(plan.culling);
         camera->apply();
     }
 
     bindShadedImages(true);
-    setShadedSurface(program, wallStrength, wallGrey, false, false);
-    // The room is lit by no projector's light, but for the first frame's first image.
-    if (plan.modelLitByProjectors) {
-        for (std::size_t i = plan.firstImageLit ? 1 : 0; i < projectors.size(); ++i) {
-            gl.uniform1i(gl.getUniformLocation(program, indexed("imageLit", i, true).c_str()), 0);
-        }
-    }
-    glColor3f(1.0f, 1.0f, 1.0f);
-    walls->draw(drawOwnTextures);
-    gl.useProgram(0);
+    drawShaded(shadedRoom(plan), part, view, [&] { walls->draw(drawOwnTextures); });
 
     glDepthMask(GL_TRUE);
     glEnable(GL_TEXTURE_2D);  // an untextured face switched it off

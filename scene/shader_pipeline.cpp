@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
-ShaderPipeline::ShaderPipeline() : gl(shaderCalls()) {}
+ShaderPipeline::ShaderPipeline() : gl(shaderCalls()) {
+    for (std::size_t i = 0; i < maxProjectors * lightingVariants; ++i)
+        programs.emplace_back("projection.vert", "projection.frag");
+}
 
 ShaderPipeline::~ShaderPipeline() {
     if (!gl) return;
@@ -16,7 +19,9 @@ bool ShaderPipeline::build(std::vector<std::string>& messages) {
     bool all = true;
     for (std::size_t i = 0; i < programs.size(); ++i) {
         std::vector<std::string> lines;
-        const std::string prelude = shaderPrelude({"PROJECTORS " + std::to_string(i + 1)});
+        const std::string prelude =
+            shaderPrelude({"PROJECTORS " + std::to_string(i / lightingVariants + 1),
+                           "LIGHTING " + std::to_string(i % lightingVariants)});
         if (programs[i].build(gl, prelude, lines)) continue;
         all = false;
         for (std::string& line : lines) {

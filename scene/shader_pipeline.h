@@ -27,18 +27,17 @@ class ShaderPipeline {
     bool build(std::vector<std::string>& messages);
     // Whether every variant has a program to draw with.
     bool ready() const;
-    // The program for `projectors` projectors (1 to 4).
-    GLuint program(std::size_t projectors) const { return programs[projectors - 1].name(); }
+    // The program for `projectors` projectors (1 to 4) and a lighting variant (0 unlit, 1 the
+    // light from the view, 2 the projectors' lights), as data/shaders/projection.vert says.
+    GLuint program(std::size_t projectors, int lighting) const {
+        return programs[(projectors - 1) * lightingVariants + std::size_t(lighting)].name();
+    }
     const ShaderCalls& calls() const { return gl; }
 
   private:
     ShaderCalls gl;
-    std::array<ShaderProgram, maxProjectors> programs = {
-        ShaderProgram("projection.vert", "projection.frag"),
-        ShaderProgram("projection.vert", "projection.frag"),
-        ShaderProgram("projection.vert", "projection.frag"),
-        ShaderProgram("projection.vert", "projection.frag"),
-    };
+    static constexpr std::size_t lightingVariants = 3;
+    std::vector<ShaderProgram> programs;
 };
 
 // The line that names the pipeline in use, as standard error and the HUD give it.

@@ -1,6 +1,6 @@
 // The projection's fragment shader: the surface's own texture and every projector's image,
-// with its shadow, added in one pass. PROJECTORS (1 to 4) comes from the program's prelude.
-// Each step names the fixed-function call it stands for.
+// with its shadow, added in one pass. The prelude defines PROJECTORS (1 to 4) and LIGHTING,
+// as for the vertex shader. Each step names the fixed-function call it stands for.
 
 // Texture unit 0: the surface's own texture, as its drawing binds it.
 uniform sampler2D ownTexture;
@@ -22,12 +22,32 @@ uniform sampler2D mask3;
 #endif
 
 varying vec4 projected[PROJECTORS];
+#if LIGHTING < 2
+// glColor3f of the unlit passes: the own colours' weight and each image's, 0 for a part
+// another draw gives (in wireframe, the first image and the rest are two draws).
+uniform float ownShare;
+uniform float imageShare[PROJECTORS];
+#endif
+#if LIGHTING == 1
+varying vec3 surfaceColour;
+#endif
+#if LIGHTING == 2
 varying vec3 imageLight[PROJECTORS];
+#endif
 
-// One projector's light on this pixel: its image, times its shadow's mask, times the light.
-// The textures are read first, outside any branch, so that the rasteriser's derivatives, and
-// with them the choice of mipmap, hold on every pixel.
-vec3 projectedImage(vec4 p, sampler2D image, sampler2D mask, vec3 light) {
+// The light of image `i` on this pixel, before its texture.
+#if LIGHTING == 0
+#define LIGHT(i) imageShare[i]
+#elif LIGHTING == 1
+#define LIGHT(i) (imageShare[i] * surfaceColour)
+#else
+#define LIGHT(i) imageLight[i]
+#endif
+
+// One projector's image on this pixel, times its shadow's mask. The textures are read first,
+// outside any branch, so that the rasteriser's derivatives, and with them the choice of
+// mipmap, hold on every pixel.
+vec3 projectedImage(vec4 p, sampler2D image, sampler2D mask) {
     // GL_MODULATE of the projected texture, divided by q as texturing divides it, and unit 1's
     // mask of the shadow at the same coordinates.
     vec3 texel = texture2DProj(image, p.xyw).rgb * texture2DProj(mask, p.xyw).rgb;
@@ -36,22 +56,31 @@ vec3 projectedImage(vec4 p, sampler2D image, sampler2D mask, vec3 light) {
     // The image's black frame, exact at its rim: nothing outside the frustum takes it.
     vec2 st = p.xy / p.w;
     vec2 inside = step(vec2(0.0), st) * step(st, vec2(1.0));
-    return inFront * inside.s * inside.t * light * texel;
+    return (inFront * inside.s * inside.t) * texel;
 }
 
 void main() {
     // The own-colours pass: the colour times the surface's texture.
-    vec3 colour = gl_Color.rgb * texture2D(ownTexture, gl_TexCoord[0].st).rgb;
+    vec3 own = texture2D(ownTexture, gl_TexCoord[0].st).rgb;
+#if LIGHTING == 0
+    own *= ownShare;
+#endif
     // glBlendFunc(GL_ONE, GL_ONE): each projector's pass added over it.
-    colour += projectedImage(projected[0], image0, mask0, imageLight[0]);
+    vec3 images = LIGHT(0) * projectedImage(projected[0], image0, mask0);
 #if PROJECTORS > 1
-    colour += projectedImage(projected[1], image1, mask1, imageLight[1]);
+    images += LIGHT(1) * projectedImage(projected[1], image1, mask1);
 #endif
 #if PROJECTORS > 2
-    colour += projectedImage(projected[2], image2, mask2, imageLight[2]);
+    images += LIGHT(2) * projectedImage(projected[2], image2, mask2);
 #endif
 #if PROJECTORS > 3
-    colour += projectedImage(projected[3], image3, mask3, imageLight[3]);
+    images += LIGHT(3) * projectedImage(projected[3], image3, mask3);
+#endif
+#if LIGHTING == 0
+    // Unlit, every pass takes the drawing's colour.
+    vec3 colour = gl_Color.rgb * (own + images);
+#else
+    vec3 colour = gl_Color.rgb * own + images;
 #endif
     // The additive blend's clamp at full white.
     gl_FragColor = vec4(min(colour, vec3(1.0)), 1.0);
