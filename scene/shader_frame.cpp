@@ -88,6 +88,7 @@ struct ShadedSurface {
     bool viewLit = false;                        // the user's model's light from the view
     std::array<bool, maxProjectors> imageLit{};  // lit by its projector's light
     bool firstImageInLoadingLight = false;       // image 0 lit where loading left it
+    bool masked = false;                         // some image under its shadow's mask
     int lighting() const {
         for (bool lit : imageLit)
             if (lit) return 2;
@@ -104,6 +105,7 @@ ShadedSurface Scene::shadedRoom(const FramePlan& plan) const {
     room.imageWeight = wallGrey;
     room.imageLit[0] = plan.firstImageLit;
     room.firstImageInLoadingLight = plan.firstImageLit;
+    for (const Projector& p : projectors) room.masked = room.masked || roomView(p).mask != 0;
     return room;
 }
 
@@ -181,7 +183,7 @@ void Scene::bindShadedImages(bool forRoom) const {
 void Scene::drawShaded(const ShadedSurface& surface, ShadedPart part, const Matrix4& view,
                        const std::function<void()>& draw) const {
     const ShaderCalls& gl = shaders->calls();
-    const GLuint program = shaders->program(projectors.size(), surface.lighting());
+    const GLuint program = shaders->program(projectors.size(), surface.lighting(), surface.masked);
     gl.useProgram(program);
     setShadedUniforms(program, surface, part, view);
     glColor3f(1.0f, 1.0f, 1.0f);

@@ -27,17 +27,27 @@ class ShaderPipeline {
     bool build(std::vector<std::string>& messages);
     // Whether every variant has a program to draw with.
     bool ready() const;
-    // The program for `projectors` projectors (1 to 4) and a lighting variant (0 unlit, 1 the
-    // light from the view, 2 the projectors' lights), as data/shaders/projection.vert says.
-    GLuint program(std::size_t projectors, int lighting) const {
-        return programs[(projectors - 1) * lightingVariants + std::size_t(lighting)].name();
-    }
+    // The program for `projectors` projectors (1 to 4), a lighting variant (0 unlit, 1 the
+    // light from the view, 2 the projectors' lights) and with the shadow's masks or without,
+    // as data/shaders/projection.vert and projection.frag say; 0 for a variant no surface takes.
+    GLuint program(std::size_t projectors, int lighting, bool masked) const;
+    // The program of the light's view, which draws the model in black from its position alone.
+    GLuint lightViewProgram() const { return lightView.name(); }
     const ShaderCalls& calls() const { return gl; }
 
   private:
     ShaderCalls gl;
-    static constexpr std::size_t lightingVariants = 3;
+    // The variants the surfaces take, for each number of projectors: the room unlit or in the
+    // first frame's light, with masks or without; the model unlit, in the view's light or lit,
+    // never with masks.
+    struct Variant {
+        std::size_t projectors;
+        int lighting;
+        bool masked;
+    };
+    std::vector<Variant> variants;
     std::vector<ShaderProgram> programs;
+    ShaderProgram lightView{"light_view.vert", "light_view.frag"};
 };
 
 // The line that names the pipeline in use, as standard error and the HUD give it.

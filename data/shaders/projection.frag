@@ -1,11 +1,13 @@
 // The projection's fragment shader: the surface's own texture and every projector's image,
 // with its shadow, added in one pass. The prelude defines PROJECTORS (1 to 4) and LIGHTING,
-// as for the vertex shader. Each step names the fixed-function call it stands for.
+// as for the vertex shader, and MASKED: 1 where the surface takes the model's shadow as a mask
+// over the image (the room, where the light's view is a mask), 0 where it takes none or the
+// shadow is in the image itself. Each step names the fixed-function call it stands for.
 
 // Texture unit 0: the surface's own texture, as its drawing binds it.
 uniform sampler2D ownTexture;
-// Each projector's image, and the mask of the model's shadow over it (one white texel where
-// the surface takes no shadow).
+// Each projector's image, and the mask of the model's shadow over it (one white texel for a
+// projector that casts no shadow), read only where MASKED is 1.
 uniform sampler2D image0;
 uniform sampler2D mask0;
 #if PROJECTORS > 1
@@ -48,9 +50,12 @@ varying vec3 imageLight[PROJECTORS];
 // outside any branch, so that the rasteriser's derivatives, and with them the choice of
 // mipmap, hold on every pixel.
 vec3 projectedImage(vec4 p, sampler2D image, sampler2D mask) {
-    // GL_MODULATE of the projected texture, divided by q as texturing divides it, and unit 1's
-    // mask of the shadow at the same coordinates.
-    vec3 texel = texture2DProj(image, p.xyw).rgb * texture2DProj(mask, p.xyw).rgb;
+    // GL_MODULATE of the projected texture, divided by q as texturing divides it.
+    vec3 texel = texture2DProj(image, p.xyw).rgb;
+#if MASKED
+    // Unit 1's mask of the shadow at the same coordinates, modulating the image.
+    texel *= texture2DProj(mask, p.xyw).rgb;
+#endif
     // glClipPlane at the light: nothing behind it (a negative third coordinate) takes the image.
     float inFront = step(0.0, p.z);
     // The image's black frame, exact at its rim: nothing outside the frustum takes it.

@@ -124,14 +124,14 @@ TEST_F(PipelineChoiceTest, F5KeepsTheLastGoodProgramOverABrokenFile) {
     frame();  // the first frame, lit from loading
     frame();
     const Picture before = picture();
-    const GLuint good = scene->shaders->program(1, 0);
+    const GLuint good = scene->shaders->program(1, 0, false);
     breakLine(10);
     const std::string reloaded = tap(keyF5);
     EXPECT_EQ(reloaded.rfind("lumevra: data/shaders/projection.frag:10: error: ", 0), 0u)
         << reloaded;
     EXPECT_EQ(reloaded.find("pipeline"), std::string::npos) << reloaded;
     EXPECT_EQ(scene->pipeline, Pipeline::shaders);
-    EXPECT_EQ(scene->shaders->program(1, 0), good);
+    EXPECT_EQ(scene->shaders->program(1, 0, false), good);
     EXPECT_EQ(scene->pipelineNotice.rfind("data/shaders/projection.frag:10: error: ", 0), 0u);
     EXPECT_GT(noticePixels(picture()), 20);
     platform.millisecondValue += noticeShownMs + 1;
