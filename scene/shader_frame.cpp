@@ -135,11 +135,14 @@ void Scene::setShadedUniforms(GLuint program, const ShadedSurface& surface, Shad
     };
     Matrix4 viewInverse{};
     invertMatrix(view, viewInverse);
+    Matrix4 modelview{};  // the view, and the model's turn where it is drawn
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    const Matrix4 toWorld = product(viewInverse, modelview);
     const float ownShown = part == ShadedPart::firstImage ? 0.0f : 1.0f;
     for (std::size_t i = 0; i < projectors.size(); ++i) {
         const Projector& p = projectors[i];
         const Matrix4 projection =
-            product(planeRows(p.glassDistance), product(p.projectorView, viewInverse));
+            product(planeRows(p.glassDistance), product(p.projectorView, toWorld));
         gl.uniformMatrix4fv(atIndex("projection", i, true), 1, GL_FALSE, projection.data());
         std::array<float, 4> light = transformed(view, p.lightPosition);
         // The first frame's first image takes the light loading left, where it stands.

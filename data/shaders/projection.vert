@@ -5,8 +5,10 @@
 // pays for a light it does not have. Each step names the fixed-function call it stands for.
 
 // glTexGen(GL_EYE_LINEAR) with the s, t and q planes, and glClipPlane at the light, as one
-// matrix per projector: eye space to (s, t, clip, q). It is the camera's inverse view, the
-// projector's view, then the planes, made once a frame by the program.
+// matrix per projector: the drawing's own coordinates to (s, t, clip, q). It is the modelview
+// (the camera's view and the model's turn), the camera's inverse view, the projector's view,
+// then the planes, made once a draw by the program, so that a vertex takes one product a
+// projector.
 uniform mat4 projection[PROJECTORS];
 varying vec4 projected[PROJECTORS];
 
@@ -81,10 +83,9 @@ void main() {
     // ftransform() gives the position exactly as the fixed-function pipeline does, so the
     // passes drawn after this one (the user's model's colours) meet the same depth.
     gl_Position = ftransform();
-    vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     gl_TexCoord[0] = gl_MultiTexCoord0;
-    // The texture generation and the texture matrix: eye space to the image's s, t and q.
-    for (int i = 0; i < PROJECTORS; ++i) projected[i] = projection[i] * eye;
+    // The texture generation and the texture matrix: the vertex to the image's s, t and q.
+    for (int i = 0; i < PROJECTORS; ++i) projected[i] = projection[i] * gl_Vertex;
 
 #if LIGHTING == 0
     // Unlit, every pass takes the drawing's colour; the fragment shader weighs it.
@@ -97,6 +98,7 @@ void main() {
     surfaceColour = gl_Color.rgb;
 #endif
 #if LIGHTING == 2
+    vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     vec3 own = ownWeight * gl_Color.rgb;
     if (ownLit) own = lightFrom(lightAt[0], eye.xyz, normal, ownWeight);
     gl_FrontColor = vec4(ownShown * own, 1.0);
