@@ -38,19 +38,21 @@ Matrix4 product(const Matrix4& a, const Matrix4& b) {
     return m;
 }
 
-// The rows s, t, clip and q of the projector's eye space: the eye planes and the plane that
-// keeps what lies in front of the light, so that the shader's third coordinate is negative
-// behind it.
-Matrix4 planeRows(float glassDistance) {
-    const EyePlanes planes = eyePlanes(glassDistance);
-    const ClipPlane front = frontOfLightPlane();
-    const std::array<float, 4> clip = {float(front[0]), float(front[1]), float(front[2]),
-                                       float(front[3])};
-    const std::array<float, 4>* rows[4] = {&planes.s, &planes.t, &clip, &planes.q};
+// The rows s, t and q of the projector's eye space, and an empty fourth: the eye planes.
+Matrix4 planeRows(const EyePlanes& planes) {
+    const std::array<float, 4> none{};
+    const std::array<float, 4>* rows[4] = {&planes.s, &planes.t, &planes.q, &none};
     Matrix4 m{};
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) m[column * 4 + row] = (*rows[row])[column];
     return m;
+}
+
+// The q plane is (0, 0, c, 0) in the projector's eye space, so q = c z, and a point stands
+// -z = -q / c in front of the light: the clip plane at the light (frontOfLightPlane) as a
+// test of q.
+float depthPerQ(const EyePlanes& planes) {
+    return -1.0f / planes.q[2];
 }
 
 std::array<float, 4> transformed(const Matrix4& m, const std::array<float, 4>& v) {
@@ -141,8 +143,9 @@ void Scene::setShadedUniforms(GLuint program, const ShadedSurface& surface, Shad
     const float ownShown = part == ShadedPart::firstImage ? 0.0f : 1.0f;
     for (std::size_t i = 0; i < projectors.size(); ++i) {
         const Projector& p = projectors[i];
-        const Matrix4 projection =
-            product(planeRows(p.glassDistance), product(p.projectorView, toWorld));
+        const EyePlanes planes = eyePlanes(p.glassDistance);
+        const Matrix4 projection = product(planeRows(planes), product(p.projectorView, toWorld));
+        gl.uniform1f(atIndex("qDepth", i, true), depthPerQ(planes));
         gl.uniformMatrix4fv(atIndex("projection", i, true), 1, GL_FALSE, projection.data());
         std::array<float, 4> light = transformed(view, p.lightPosition);
         // The first frame's first image takes the light loading left, where it stands.

@@ -23,7 +23,10 @@ uniform sampler2D image3;
 uniform sampler2D mask3;
 #endif
 
-varying vec4 projected[PROJECTORS];
+varying vec3 projected[PROJECTORS];
+varying vec2 ownCoord;
+// For each projector, what q is multiplied by to give the distance in front of its light.
+uniform float qDepth[PROJECTORS];
 #if LIGHTING < 2
 // glColor3f of the unlit passes: the own colours' weight and each image's, 0 for a part
 // another draw gives (in wireframe, the first image and the rest are two draws).
@@ -49,37 +52,38 @@ varying vec3 imageLight[PROJECTORS];
 // One projector's image on this pixel, times its shadow's mask. The textures are read first,
 // outside any branch, so that the rasteriser's derivatives, and with them the choice of
 // mipmap, hold on every pixel.
-vec3 projectedImage(vec4 p, sampler2D image, sampler2D mask) {
+vec3 projectedImage(vec3 p, sampler2D image, sampler2D mask, float depthPerQ) {
     // GL_MODULATE of the projected texture, divided by q as texturing divides it.
-    vec3 texel = texture2DProj(image, p.xyw).rgb;
+    vec3 texel = texture2DProj(image, p).rgb;
 #if MASKED
     // Unit 1's mask of the shadow at the same coordinates, modulating the image.
-    texel *= texture2DProj(mask, p.xyw).rgb;
+    texel *= texture2DProj(mask, p).rgb;
 #endif
-    // glClipPlane at the light: nothing behind it (a negative third coordinate) takes the image.
-    float inFront = step(0.0, p.z);
+    // glClipPlane at the light: only what stands more than a hair (0.001) in front of it
+    // takes the image.
+    float inFront = step(0.001, p.z * depthPerQ);
     // The image's black frame, exact at its rim: nothing outside the frustum takes it.
-    vec2 st = p.xy / p.w;
+    vec2 st = p.xy / p.z;
     vec2 inside = step(vec2(0.0), st) * step(st, vec2(1.0));
     return (inFront * inside.s * inside.t) * texel;
 }
 
 void main() {
     // The own-colours pass: the colour times the surface's texture.
-    vec3 own = texture2D(ownTexture, gl_TexCoord[0].st).rgb;
+    vec3 own = texture2D(ownTexture, ownCoord).rgb;
 #if LIGHTING == 0
     own *= ownShare;
 #endif
     // glBlendFunc(GL_ONE, GL_ONE): each projector's pass added over it.
-    vec3 images = LIGHT(0) * projectedImage(projected[0], image0, mask0);
+    vec3 images = LIGHT(0) * projectedImage(projected[0], image0, mask0, qDepth[0]);
 #if PROJECTORS > 1
-    images += LIGHT(1) * projectedImage(projected[1], image1, mask1);
+    images += LIGHT(1) * projectedImage(projected[1], image1, mask1, qDepth[1]);
 #endif
 #if PROJECTORS > 2
-    images += LIGHT(2) * projectedImage(projected[2], image2, mask2);
+    images += LIGHT(2) * projectedImage(projected[2], image2, mask2, qDepth[2]);
 #endif
 #if PROJECTORS > 3
-    images += LIGHT(3) * projectedImage(projected[3], image3, mask3);
+    images += LIGHT(3) * projectedImage(projected[3], image3, mask3, qDepth[3]);
 #endif
 #if LIGHTING == 0
     // Unlit, every pass takes the drawing's colour.

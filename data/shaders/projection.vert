@@ -4,13 +4,15 @@
 // the first frame's light) shade the images. Each pair is its own program, so that no draw
 // pays for a light it does not have. Each step names the fixed-function call it stands for.
 
-// glTexGen(GL_EYE_LINEAR) with the s, t and q planes, and glClipPlane at the light, as one
-// matrix per projector: the drawing's own coordinates to (s, t, clip, q). It is the modelview
-// (the camera's view and the model's turn), the camera's inverse view, the projector's view,
-// then the planes, made once a draw by the program, so that a vertex takes one product a
-// projector.
+// glTexGen(GL_EYE_LINEAR) with the s, t and q planes as one matrix per projector: the
+// drawing's own coordinates to (s, t, q). It is the modelview (the camera's view and the
+// model's turn), the camera's inverse view, the projector's view, then the planes, made once
+// a draw by the program, so that a vertex takes one product a projector. (Its fourth row is
+// empty: q itself tells how far in front of the light a point stands, for the clip plane.)
 uniform mat4 projection[PROJECTORS];
-varying vec4 projected[PROJECTORS];
+varying vec3 projected[PROJECTORS];
+// The surface's own texture coordinates.
+varying vec2 ownCoord;
 
 #if LIGHTING == 1
 // The drawing's own glColor, which the unlit images take.
@@ -83,9 +85,9 @@ void main() {
     // ftransform() gives the position exactly as the fixed-function pipeline does, so the
     // passes drawn after this one (the user's model's colours) meet the same depth.
     gl_Position = ftransform();
-    gl_TexCoord[0] = gl_MultiTexCoord0;
+    ownCoord = gl_MultiTexCoord0.st;
     // The texture generation and the texture matrix: the vertex to the image's s, t and q.
-    for (int i = 0; i < PROJECTORS; ++i) projected[i] = projection[i] * gl_Vertex;
+    for (int i = 0; i < PROJECTORS; ++i) projected[i] = (projection[i] * gl_Vertex).xyz;
 
 #if LIGHTING == 0
     // Unlit, every pass takes the drawing's colour; the fragment shader weighs it.
