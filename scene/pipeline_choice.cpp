@@ -24,12 +24,12 @@ std::string withoutProgramName(const std::string& line) {
 
 }  // namespace
 
-// The shaders are built even under --fixed-function, so that G can reach them; a file that
-// does not build says so at start either way.
+// Under --fixed-function (or after G) the shaders are built only when G first asks for them,
+// which spares every start and every F1 their compiling.
 void Scene::startShaders() {
     shaders = std::make_unique<ShaderPipeline>();
     std::vector<std::string> messages;
-    shaders->build(messages);
+    if (lasting.shadersWanted) shaders->build(messages);
     printLines(messages);
     usePipeline(messages, false);
 }
@@ -54,8 +54,12 @@ void Scene::usePipeline(const std::vector<std::string>& messages, bool changeSho
 void Scene::switchPipeline() {
     lasting.shadersWanted = pipeline != Pipeline::shaders;
     std::vector<std::string> messages;
-    if (lasting.shadersWanted && !shaders->offered())
+    if (lasting.shadersWanted && !shaders->offered()) {
         messages.push_back("lumevra: no GLSL 1.20 here: fixed function (OpenGL 1.1)");
+    } else if (lasting.shadersWanted && !shaders->tried()) {
+        shaders->build(messages);
+        printLines(messages);
+    }
     usePipeline(messages, true);
 }
 

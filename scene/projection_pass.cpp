@@ -98,9 +98,6 @@ void disableGeneration() {
     glDisable(GL_TEXTURE_GEN_Q);
 }
 
-constexpr float wallGrey = 0.8f;      // the image's weight on the room
-constexpr float wallStrength = 0.5f;  // the room's own textures' weight
-
 // The colour unit 0 of the one pass needs for the image's weight f and the own texture's
 // weight g.
 float onePassColour(float imageWeight, float ownWeight) {

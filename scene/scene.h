@@ -32,6 +32,10 @@
 #include "scene/user_file_loading.h"
 
 inline constexpr int solidCount = 5;
+// The room's colours in both pipelines: the projected image's weight on it, and its own
+// textures'.
+inline constexpr float wallGrey = 0.8f;
+inline constexpr float wallStrength = 0.5f;
 // What one draw of the shader pass gives: everything, or in wireframe the first image alone
 // laying the depth, then the rest added.
 enum class ShadedPart { whole, firstImage, restAdded };

@@ -1,13 +1,15 @@
 // The shader pipeline's frame: every surface drawn once with the GLSL 1.20 program of
 // data/shaders/ for the number of projectors, its own colours and each projector's image with
-// its shadow added in one pass. The light's views are the fixed-function ones of
-// light_view.cpp; the panes, the sprites, the frustum's edges and the user's model's colours
-// are drawn as the fixed-function frame draws them, after this pass.
+// its shadow added in one pass. The light's views are made as for the fixed-function frame
+// (light_view.cpp, which draws the model into them with the light's-view program); the panes,
+// the sprites, the frustum's edges and the user's model's colours are drawn as the
+// fixed-function frame draws them, after this pass.
 //
-// The fixed-function frame's steps become uniforms here: the eye planes and the clip plane
-// at the light one matrix per projector, the light of each pass a position and a switch, the
-// colours of the passes two weights. The projected images go on units 1, 3, 5 and 7, the
-// shadows' masks on 2, 4, 6 and 8; unit 0 keeps the surface's own texture.
+// The fixed-function frame's steps become uniforms here: the eye planes one matrix per
+// projector (whose q also tells the clip plane at the light), the light of each pass a
+// position and a switch, the colours of the passes two weights. The projected images go on
+// units 1, 3, 5 and 7, the shadows' masks on 2, 4, 6 and 8; unit 0 keeps the surface's own
+// texture.
 #include <GL/gl.h>
 
 #include <array>
@@ -21,9 +23,6 @@
 #include "scene/shader_pipeline.h"
 
 namespace {
-
-constexpr float wallGrey = 0.8f;      // the image's weight on the room
-constexpr float wallStrength = 0.5f;  // the room's own textures' weight
 
 // a * b, column-major as GL keeps them.
 Matrix4 product(const Matrix4& a, const Matrix4& b) {
@@ -125,9 +124,9 @@ ShadedSurface Scene::shadedModel(const FramePlan& plan) const {
     return model;
 }
 
-// Every uniform of one surface's program: the matrices that stand for the texture generation
-// and the clip plane, from the camera's view where each image's light
-// stands, the passes' colours and which of them this draw gives.
+// Every uniform of one surface's program: the matrices that stand for the texture generation,
+// from the camera's view and the modelview in force; where each image's light stands; the
+// passes' colours and which of them this draw gives.
 void Scene::setShadedUniforms(GLuint program, const ShadedSurface& surface, ShadedPart part,
                               const Matrix4& view) const {
     const ShaderCalls& gl = shaders->calls();

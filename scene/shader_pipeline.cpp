@@ -41,6 +41,7 @@ ShaderPipeline::~ShaderPipeline() {
 // A broken file breaks every variant alike; its lines are given once, not once a variant.
 bool ShaderPipeline::build(std::vector<std::string>& messages) {
     if (!gl) return false;
+    built = true;
     bool all = true;
     const auto keep = [&](const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {

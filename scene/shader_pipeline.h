@@ -27,6 +27,8 @@ class ShaderPipeline {
     bool build(std::vector<std::string>& messages);
     // Whether every variant has a program to draw with.
     bool ready() const;
+    // Whether build has been called at all.
+    bool tried() const { return built; }
     // The program for `projectors` projectors (1 to 4), a lighting variant (0 unlit, 1 the
     // light from the view, 2 the projectors' lights) and with the shadow's masks or without,
     // as data/shaders/projection.vert and projection.frag say; 0 for a variant no surface takes.
@@ -37,6 +39,7 @@ class ShaderPipeline {
 
   private:
     ShaderCalls gl;
+    bool built = false;
     // The variants the surfaces take, for each number of projectors: the room unlit or in the
     // first frame's light, with masks or without; the model unlit, in the view's light or lit,
     // never with masks.

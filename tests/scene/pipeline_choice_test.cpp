@@ -76,10 +76,14 @@ TEST_F(PipelineChoiceTest, TheShadersDrawWhereTheyBuildAndTheLineNamesThem) {
     EXPECT_EQ(noticePixels(picture()), 0);
 }
 
-TEST_F(PipelineChoiceTest, FixedFunctionIsUsedWhenAskedFor) {
+// Asked for at start, the fixed-function pipeline draws and the shaders wait for G to build.
+TEST_F(PipelineChoiceTest, FixedFunctionIsUsedWhenAskedForAndGBuildsTheShaders) {
     lasting.shadersWanted = false;
     EXPECT_EQ(built(), "lumevra: pipeline: fixed function (OpenGL 1.1)\n");
     EXPECT_EQ(scene->pipeline, Pipeline::fixedFunction);
+    EXPECT_FALSE(scene->shaders->tried());
+    EXPECT_EQ(tap('G'), "lumevra: pipeline: shaders (GLSL 1.20)\n");
+    EXPECT_EQ(scene->pipeline, Pipeline::shaders);
 }
 
 TEST_F(PipelineChoiceTest, GSwitchesNamesThePipelineAndTheHudShowsItForAFewSeconds) {
