@@ -63,9 +63,13 @@ bool loadedOrSkipped(benchmark::State& state, const FrameScene& scene) {
     return scene.loaded;
 }
 
-// The case's pipeline; skipped where the shaders cannot draw.
+// The case's pipeline, the shaders built at the first case that takes them; skipped where
+// they cannot draw.
 bool enteredWith(benchmark::State& state, FrameScene& scene, Pipeline pipeline) {
-    if (pipeline == Pipeline::shaders && !scene.scene->shaders->ready()) {
+    ShaderPipeline& shaders = *scene.scene->shaders;
+    std::vector<std::string> messages;
+    if (pipeline == Pipeline::shaders && !shaders.tried()) shaders.build(messages);
+    if (pipeline == Pipeline::shaders && !shaders.ready()) {
         state.SkipWithError("no GLSL 1.20, or the shaders of data/shaders/ did not build");
         return false;
     }
