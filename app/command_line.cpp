@@ -57,6 +57,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             result.fullscreen = false;
         } else if (word == "--fullscreen") {
             result.fullscreen = true;
+        } else if (word == "--fixed-function") {
+            result.fixedFunction = true;
         } else if (word == "--help") {
             help = true;
         } else if (word == "--version") {
@@ -82,7 +84,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 const char* usageText() {
     return "lumevra [--data DIR] [--model FILE] [--slide FILE] [--windowed | --fullscreen] "
-           "[--help] [--version]";
+           "[--fixed-function] [--help] [--version]";
 }
 
 std::string helpText() {
@@ -96,6 +98,8 @@ std::string helpText() {
            "  --slide FILE   project this BMP, JPEG or PNG image instead of stained.bmp\n"
            "  --windowed     start in a window, without the fullscreen question\n"
            "  --fullscreen   start fullscreen, without the fullscreen question\n"
+           "  --fixed-function  draw with the fixed-function OpenGL 1.1 pipeline even where\n"
+           "                 GLSL 1.20 shaders could draw (G switches at run time)\n"
            "  --help         print this help and exit\n"
            "  --version      print the version and exit\n"
            "\n"

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string modelFile;                  // --model FILE; empty when not given
     std::string slideFile;                  // --slide FILE; empty when not given
     std::optional<bool> fullscreen;         // --fullscreen (true) or --windowed (false)
+    bool fixedFunction = false;             // --fixed-function: no shaders, even where offered
     std::string error;                      // one line, naming the argument and the usage
     int exitCode = 0;
 };

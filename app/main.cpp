@@ -27,6 +27,7 @@ void applyOptions(const CommandLine& options) {
     lasting.userFiles.slide = options.slideFile;
     lasting.userFiles.model = options.modelFile;
     if (!options.modelFile.empty()) lasting.modelIndex = userModelIndex;
+    lasting.shadersWanted = !options.fixedFunction;
 }
 
 // The help or the version on standard output; status 1, with the cause on standard error,

@@ -1,9 +1,11 @@
-// The frame of the real program on the offscreen context, once per case: each displayed model,
-// the help panel and a 100,000-face DXF model, in fill and in wireframe, and a few of them
-// with two, three and four projectors. After the runs a table gives each case's frame time as
-// a ratio to the room alone, another what each further projector adds, and the allocations of our
-// code per frame, counted by the global operator new below (Mesa allocates with malloc, so
-// only C++ allocations, ours and the standard library's, are counted).
+// The frame of the real program on the offscreen context, once per case and pipeline (the
+// fixed-function one and the shaders): each displayed model, the help panel and a 100,000-face
+// DXF model, in fill and in wireframe, and a few of them with two, three and four projectors.
+// After the runs, for each pipeline, a table gives each case's frame time as a ratio to the
+// room alone, another what each further projector adds, and the allocations of our code per
+// frame, counted by the global operator new below (Mesa allocates with malloc, so only C++
+// allocations, ours and the standard library's, are counted); a last table sets the two
+// pipelines side by side.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -48,6 +50,12 @@ FrameScene& frameScene() {
     return scene;
 }
 
+constexpr Pipeline pipelines[] = {Pipeline::fixedFunction, Pipeline::shaders};
+
+const char* pipelineName(Pipeline pipeline) {
+    return pipeline == Pipeline::shaders ? "glsl" : "ff";
+}
+
 // Whether the scene loaded; the case is skipped with the reason when it did not.
 bool loadedOrSkipped(benchmark::State& state, const FrameScene& scene) {
     if (!scene.loaded)
@@ -55,10 +63,25 @@ bool loadedOrSkipped(benchmark::State& state, const FrameScene& scene) {
     return scene.loaded;
 }
 
-void drawFrame(benchmark::State& state, const FrameCase& c, bool wireframe) {
+// The case's pipeline, the shaders built at the first case that takes them; skipped where
+// they cannot draw.
+bool enteredWith(benchmark::State& state, FrameScene& scene, Pipeline pipeline) {
+    ShaderPipeline& shaders = *scene.scene->shaders;
+    std::vector<std::string> messages;
+    if (pipeline == Pipeline::shaders && !shaders.tried()) shaders.build(messages);
+    if (pipeline == Pipeline::shaders && !shaders.ready()) {
+        state.SkipWithError("no GLSL 1.20, or the shaders of data/shaders/ did not build");
+        return false;
+    }
+    scene.scene->pipeline = pipeline;
+    return true;
+}
+
+void drawFrame(benchmark::State& state, const FrameCase& c, bool wireframe, Pipeline pipeline) {
     FrameScene& scene = frameScene();
     if (!loadedOrSkipped(state, scene)) return;
     scene.enterCase(c, wireframe);
+    if (!enteredWith(state, scene, pipeline)) return;
     for (int i = 0; i < warmUpFrames; ++i) scene.frame();
     std::int64_t before = allocations.load();
     for (auto _ : state) scene.frame();
@@ -69,7 +92,7 @@ void drawFrame(benchmark::State& state, const FrameCase& c, bool wireframe) {
 }
 
 // The cases measured with more than one projector, and how many.
-const FrameCase projectorCases[] = {frameCases[0], frameCases[1], frameCases[3]};
+const FrameCase projectorCases[] = {frameCases[0], frameCases[1], frameCases[3], frameCases[10]};
 constexpr int projectorCounts[] = {1, 2, 3, 4};
 
 // Each projector after the first is added by N from the first view moved sideways, 3 units a
@@ -94,14 +117,16 @@ void removeProjectors(FrameScene& scene) {
     inputState.keys[VK_CONTROL] = 0;
 }
 
-std::string projectorCaseName(const FrameCase& c, int count) {
-    return std::string("fill/") + c.name + ", " + std::to_string(count) + " projectors";
+std::string projectorCaseName(const FrameCase& c, int count, Pipeline pipeline) {
+    return std::string(pipelineName(pipeline)) + "/fill/" + c.name + ", " + std::to_string(count) +
+           " projectors";
 }
 
-void drawProjectorFrame(benchmark::State& state, const FrameCase& c, int count) {
+void drawProjectorFrame(benchmark::State& state, const FrameCase& c, int count, Pipeline pipeline) {
     FrameScene& scene = frameScene();
     if (!loadedOrSkipped(state, scene)) return;
     scene.enterCase(c, false);
+    if (!enteredWith(state, scene, pipeline)) return;
     addProjectors(scene, count);
     for (int i = 0; i < warmUpFrames; ++i) scene.frame();
     for (auto _ : state) scene.frame();
@@ -109,8 +134,8 @@ void drawProjectorFrame(benchmark::State& state, const FrameCase& c, int count) 
     scene.leaveCase();
 }
 
-std::string caseName(const FrameCase& c, bool wireframe) {
-    return std::string(wireframe ? "wire/" : "fill/") + c.name;
+std::string caseName(const FrameCase& c, bool wireframe, Pipeline pipeline) {
+    return std::string(pipelineName(pipeline)) + (wireframe ? "/wire/" : "/fill/") + c.name;
 }
 
 // Keeps the console output and remembers, for each case, the median real time per frame of
@@ -147,21 +172,26 @@ std::string processorModel() {
     return "?";
 }
 
-void printRatios(const RatioReporter& reporter) {
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    const GLubyte* version = glGetString(GL_VERSION);
-    std::printf("\nMachine: %s, %u threads; %s, %s\n", processorModel().c_str(),
-                std::thread::hardware_concurrency(),
-                renderer ? reinterpret_cast<const char*>(renderer) : "?",
-                version ? reinterpret_cast<const char*>(version) : "?");
-    std::printf("Frame time as a ratio to the room alone (800 x 600, median of the repetitions)\n");
+// A case's median in seconds, or a negative number where it did not run.
+double secondsOf(const RatioReporter& reporter, const std::string& name) {
+    auto f = reporter.figures.find(name + "/real_time");
+    return f == reporter.figures.end() ? -1.0 : f->second.seconds;
+}
+
+void printRatios(const RatioReporter& reporter, Pipeline pipeline) {
+    std::printf(
+        "\n%s: frame time as a ratio to the room alone (800 x 600, median of the"
+        " repetitions)\n",
+        pipeline == Pipeline::shaders ? "Shaders (GLSL 1.20)" : "Fixed function (GL 1.1)");
     std::printf("%-16s %10s %7s %10s %7s %12s\n", "case", "fill ms", "ratio", "wire ms", "ratio",
                 "allocs/frame");
     for (const FrameCase& c : frameCases) {
-        auto fill = reporter.figures.find(caseName(c, false) + "/real_time");
-        auto wire = reporter.figures.find(caseName(c, true) + "/real_time");
-        auto roomFill = reporter.figures.find(caseName(frameCases[0], false) + "/real_time");
-        auto roomWire = reporter.figures.find(caseName(frameCases[0], true) + "/real_time");
+        auto fill = reporter.figures.find(caseName(c, false, pipeline) + "/real_time");
+        auto wire = reporter.figures.find(caseName(c, true, pipeline) + "/real_time");
+        auto roomFill =
+            reporter.figures.find(caseName(frameCases[0], false, pipeline) + "/real_time");
+        auto roomWire =
+            reporter.figures.find(caseName(frameCases[0], true, pipeline) + "/real_time");
         if (fill == reporter.figures.end() || wire == reporter.figures.end() ||
             roomFill == reporter.figures.end() || roomWire == reporter.figures.end())
             continue;
@@ -179,14 +209,36 @@ void printRatios(const RatioReporter& reporter) {
         double times[std::size(projectorCounts)] = {};
         bool found = true;
         for (std::size_t i = 0; i < std::size(projectorCounts); ++i) {
-            auto f = reporter.figures.find(projectorCaseName(c, projectorCounts[i]) + "/real_time");
+            auto f = reporter.figures.find(projectorCaseName(c, projectorCounts[i], pipeline) +
+                                           "/real_time");
             found = found && f != reporter.figures.end();
             if (found) times[i] = f->second.seconds * 1e3;
         }
         if (!found) continue;
-        std::printf("%-16s %8.3f %8.3f %8.3f %8.3f %12.3f\n", c.name, times[0], times[1], times[2],
-                    times[3], (times[3] - times[0]) / 3.0);
+        std::printf("%-16s %8.3f %8.3f %8.3f %8.3f %12.3f  4 / 1: %.2f\n", c.name, times[0],
+                    times[1], times[2], times[3], (times[3] - times[0]) / 3.0, times[3] / times[0]);
     }
+}
+
+// Each case's shader frame over its fixed-function frame.
+void printPipelines(const RatioReporter& reporter) {
+    std::printf("\nShaders over fixed function, frame time (median)\n");
+    std::printf("%-28s %10s %10s %7s\n", "case", "ff ms", "glsl ms", "ratio");
+    auto line = [&](const std::string& name, const std::string& ff, const std::string& glsl) {
+        const double a = secondsOf(reporter, ff), b = secondsOf(reporter, glsl);
+        if (a > 0.0 && b > 0.0)
+            std::printf("%-28s %10.3f %10.3f %7.2f\n", name.c_str(), a * 1e3, b * 1e3, b / a);
+    };
+    for (bool wireframe : {false, true})
+        for (const FrameCase& c : frameCases)
+            line(std::string(wireframe ? "wire/" : "fill/") + c.name,
+                 caseName(c, wireframe, Pipeline::fixedFunction),
+                 caseName(c, wireframe, Pipeline::shaders));
+    for (const FrameCase& c : projectorCases)
+        for (int count : projectorCounts)
+            line(std::string(c.name) + ", " + std::to_string(count),
+                 projectorCaseName(c, count, Pipeline::fixedFunction),
+                 projectorCaseName(c, count, Pipeline::shaders));
 }
 
 }  // namespace
@@ -203,22 +255,32 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, {repetitions, interleaving, minTime, aggregatesOnly});
     argc = static_cast<int>(args.size());
     argv = args.data();
-    for (bool wireframe : {false, true})
-        for (const FrameCase& c : frameCases)
-            benchmark::RegisterBenchmark(caseName(c, wireframe).c_str(), drawFrame, c, wireframe)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-    for (const FrameCase& c : projectorCases)
-        for (int count : projectorCounts)
-            benchmark::RegisterBenchmark(projectorCaseName(c, count).c_str(), drawProjectorFrame, c,
-                                         count)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+    for (Pipeline pipeline : pipelines) {
+        for (bool wireframe : {false, true})
+            for (const FrameCase& c : frameCases)
+                benchmark::RegisterBenchmark(caseName(c, wireframe, pipeline).c_str(), drawFrame, c,
+                                             wireframe, pipeline)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+        for (const FrameCase& c : projectorCases)
+            for (int count : projectorCounts)
+                benchmark::RegisterBenchmark(projectorCaseName(c, count, pipeline).c_str(),
+                                             drawProjectorFrame, c, count, pipeline)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    std::printf("\nMachine: %s, %u threads; %s, %s\n", processorModel().c_str(),
+                std::thread::hardware_concurrency(),
+                renderer ? reinterpret_cast<const char*>(renderer) : "?",
+                version ? reinterpret_cast<const char*>(version) : "?");
+    for (Pipeline pipeline : pipelines) printRatios(reporter, pipeline);
+    printPipelines(reporter);
     benchmark::Shutdown();
     return 0;
 }

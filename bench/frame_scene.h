@@ -61,6 +61,9 @@ class FrameScene {
         settings = Settings{};
         inputState = InputState{};
         loadFailed = 0;
+        // The fixed-function pipeline unless a case chooses the shaders, which are built all
+        // the same; the pictures then stay those of older trees.
+        lasting.shadersWanted = false;
         scene = std::make_unique<Scene>();
         if (loadFailed) return;
         std::filesystem::path file =

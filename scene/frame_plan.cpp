@@ -31,15 +31,16 @@ ModelOwnColours modelOwnColoursOf(const FrameState& state, bool olderOrder) {
     return ModelOwnColours::ownTextures;
 }
 
-}  // namespace
+// The shader samples unit 0 as every face's own texture, since a shader cannot tell whether
+// the drawing switched texturing off. A model with untextured faces among textured ones is
+// drawn by the fixed-function pipeline; the user's model is not, as it takes its own colours
+// in a pass of its own.
+bool shadersCanDraw(const FrameState& state) {
+    return !state.modelShown || state.imageOverOwnTextures ||
+           state.modelColours == ModelColours::litByImages;
+}
 
-FramePlan planFrame(const FrameState& state) {
-    FramePlan plan;
-    const bool olderOrder = state.wireframe || state.litFromLoading;
-    plan.modelOwnColours = modelOwnColoursOf(state, olderOrder);
-    plan.culling = cullingOf(state);
-    plan.modelLitByProjectors = state.lightingOn;
-    plan.firstImageLit = olderOrder && state.litFromLoading;
+void planProjectors(const FrameState& state, FramePlan& plan) {
     plan.projectorCount = state.projectorCount;
     for (std::size_t i = 0; i < state.projectorCount; ++i) {
         const ProjectorState& p = state.projectors[i];
@@ -50,6 +51,45 @@ FramePlan planFrame(const FrameState& state) {
         planned.imageOnModel = state.modelShown;
         planned.modelSplitAtLight = p.modelBehindLight;
     }
+}
+
+// Every surface once: the order of the passes and the one pass of two texture units do not
+// arise. The first frame's images of the first projector are lit, as in the older order.
+FramePlan planShaderFrame(const FrameState& state) {
+    FramePlan plan;
+    plan.pipeline = Pipeline::shaders;
+    plan.modelOwnColours = state.modelColours == ModelColours::litByImages
+                               ? ModelOwnColours::viewLight
+                               : ModelOwnColours::ownTextures;
+    plan.culling = cullingOf(state);
+    plan.modelLitByProjectors = state.lightingOn;
+    plan.firstImageLit = state.litFromLoading;
+    planProjectors(state, plan);
+    add(plan, FrameStep::lightViews);
+    if (state.wireframe) {
+        add(plan, FrameStep::shadedFirstImage);
+        add(plan, FrameStep::shadedRestAdded);
+    } else {
+        add(plan, FrameStep::shadedSurfaces);
+    }
+    if (state.modelShown && state.modelColours == ModelColours::litByImages)
+        add(plan, FrameStep::modelColoursMultiplied);
+    add(plan, FrameStep::panesAndSprites);
+    if (state.frustumShown) add(plan, FrameStep::frustumEdges);
+    return plan;
+}
+
+}  // namespace
+
+FramePlan planFrame(const FrameState& state) {
+    if (state.pipeline == Pipeline::shaders && shadersCanDraw(state)) return planShaderFrame(state);
+    FramePlan plan;
+    const bool olderOrder = state.wireframe || state.litFromLoading;
+    plan.modelOwnColours = modelOwnColoursOf(state, olderOrder);
+    plan.culling = cullingOf(state);
+    plan.modelLitByProjectors = state.lightingOn;
+    plan.firstImageLit = olderOrder && state.litFromLoading;
+    planProjectors(state, plan);
     if (plan.modelOwnColours == ModelOwnColours::ownTexturesAndFirstImage)
         plan.projectors[0].imageOnModel = false;
 

@@ -9,6 +9,12 @@
 // while each added pass counts both, so the order decides what shows there; the first frame is
 // still lit from loading the teapot, which lights the room under the first image, and keeps
 // the picture it has always had.
+//
+// The shader pipeline draws every surface once: its own colours and every projector's image
+// with its shadow in one pass of one program, whatever the order; only the user's model's own
+// colours still multiply what it gathered, in a pass of their own. Wireframe keeps the older
+// order's two parts, so that shared outlines count as they do there: the first image laying
+// the depth, then the own colours and the further images added, every projector in each.
 #pragma once
 
 #include <array>
@@ -19,9 +25,16 @@
 #include "scene/displayed_model.h"
 #include "scene/projector.h"
 
+// The two ways of drawing the frame: the fixed-function OpenGL 1.1 pipeline, a pass for each
+// projector, or GLSL 1.20 shaders, one pass for all of them.
+enum class Pipeline : std::uint8_t { fixedFunction, shaders };
+
 // The steps of a frame.
 enum class FrameStep : std::uint8_t {
     lightViews,              // each projector's light's view with the model's shadow in it
+    shadedSurfaces,          // the shader pass: own colours and every image, laying depth
+    shadedFirstImage,        // in wireframe: the shaders' first image, laying depth
+    shadedRestAdded,         // in wireframe: the shaders' own colours and further images, added
     ownColoursLayingDepth,   // the model's and the room's own colours fill the frame first
     firstImageLayingDepth,   // the first projector's image fills the frame first
     addedImages,             // the projectors' images from firstAddedImage on, added
@@ -55,6 +68,7 @@ struct FramePlan {
     std::size_t stepCount = 0;
     ModelOwnColours modelOwnColours = ModelOwnColours::ownTextures;
     FaceCulling culling = FaceCulling::none;
+    Pipeline pipeline = Pipeline::fixedFunction;
     std::size_t firstAddedImage = 0;    // 1 where the first image laid the depth
     bool firstImageLit = false;         // lit from loading (the scene's first frame)
     bool modelLitByProjectors = false;  // L: each projector's light shades the model
@@ -73,6 +87,7 @@ struct ProjectorState {
 };
 
 struct FrameState {
+    Pipeline pipeline = Pipeline::fixedFunction;  // the one chosen; the plan may fall back
     bool wireframe = false;
     bool lightingOn = false;
     bool litFromLoading = false;  // the scene's first frame

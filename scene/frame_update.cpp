@@ -12,6 +12,7 @@ namespace {
 constexpr float speedChangePerSecond = 30.0f;  // degrees per second, per second held
 constexpr float glassDistancePerSecond = 2.0f;
 constexpr float fullTurn = 360.0f;  // degrees
+constexpr int keyF5 = VK_F1 + 4;    // the function keys' codes follow F1's
 
 bool down(int key) {
     return inputState.down(key);
@@ -94,6 +95,8 @@ FrameKeys readFrameKeys() {
     keys.slideStep = stepOf(VK_OEM_6, VK_OEM_4);
     keys.toggleLightView = taken('I');
     keys.screenshot = taken('F');
+    keys.togglePipeline = taken('G');
+    keys.reloadShaders = taken(keyF5);
     keys.slow = down(VK_SHIFT);
     keys.camera = readCameraKeys();
     keys.camera.reset = keys.reset;

@@ -30,6 +30,8 @@ struct FrameKeys {
     int slideStep = 0;             // ] 1, otherwise [ -1
     bool toggleLightView = false;  // I
     bool screenshot = false;       // F
+    bool togglePipeline = false;   // G: shaders or the fixed-function pipeline
+    bool reloadShaders = false;    // F5: the shaders read again from data/shaders/
     bool slow = false;             // Shift held: half the rates of change
     CameraKeys camera;             // flight and turning, Shift and R
 };

@@ -65,11 +65,13 @@ inline constexpr HelpLine helpLines[] = {
     {helpFirstRow + 23, 2, 1, "1 to 4 - choose active projector",
      "1 az 4 - vyber aktivneho projektora"},
     {helpFirstRow + 24, 2, 1, "I - light's view on/off", "I - zapne/vypne pohlad svetla"},
-    {helpFirstRow + 25, 2, 1, "1. row - fps, 2. row - distance coloured glass from light",
+    {helpFirstRow + 25, 2, 1, "G - shaders / fixed function, F5 - reload shaders",
+     "G - shadery / pevna funkcia, F5 - znovu nacita shadery"},
+    {helpFirstRow + 26, 2, 1, "1. row - fps, 2. row - distance coloured glass from light",
      "1. riadok - fps, 2. riadok - vzdialenost farebneho skla od svetla"},
-    {helpFirstRow + 26, 2, 1, "3. row - active projector / projectors",
+    {helpFirstRow + 27, 2, 1, "3. row - active projector / projectors",
      "3. riadok - aktivny projektor / projektory"},
-    {helpFirstRow + 27, 2, 1, "H - help, Esc - quit", "H - help, Esc - koniec"},
+    {helpFirstRow + 28, 2, 1, "H - help, Esc - quit", "H - help, Esc - koniec"},
 };
 inline constexpr int helpLastRow = helpLines[std::size(helpLines) - 1].row;
 

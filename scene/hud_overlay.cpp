@@ -68,8 +68,10 @@ void Scene::drawText(bool helpHeld) {
     if (!screenshotFailure.empty() && screenshotFailureUntil - now <= noticeShownMs)
         font->printOutlined(0, messageRow++, screenshotFailure.c_str(), 0);
     if (projectorLimitShown && projectorLimitUntil - now <= noticeShownMs)
-        font->printOutlined(0, messageRow,
+        font->printOutlined(0, messageRow++,
                             settings.english ? "4 projectors at most" : "najviac 4 projektory", 0);
+    if (!pipelineNotice.empty() && pipelineNoticeUntil - now <= noticeShownMs)
+        font->printOutlined(0, messageRow, pipelineNotice.c_str(), 0);
     if (helpHeld) drawHelp();
     font->endText();
 }

@@ -40,6 +40,11 @@ struct LastingState {
     std::vector<KeptProjector> projectors;
     std::size_t activeProjector = 0;
     bool lightViewShown = false;  // I: the light's-view inset; hidden at start
+    // G and --fixed-function: whether the frame is drawn with shaders where they can be built.
+    bool shadersWanted = true;
+    // The pipeline line standard error gave last: given at the first start and at every
+    // change, not again at a rebuild that keeps the pipeline. 0 none yet, 1 fixed, 2 shaders.
+    int pipelineAnnounced = 0;
 };
 
 extern LastingState lasting;

@@ -201,7 +201,12 @@ void Scene::drawLightView(Projector& p, const ProjectorPlan& planned) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     }
+    // The shader pipeline draws the same black from the position alone, which spares Mesa
+    // fetching and passing on the model's colours, normals and texture coordinates.
+    const bool shaded = pipeline == Pipeline::shaders;
+    if (shaded) shaders->calls().useProgram(shaders->lightViewProgram());
     shownModel->draw(drawUntextured);
+    if (shaded) shaders->calls().useProgram(0);
 
     if (p.shadowFramebuffer != 0) {
         framebuffer.bind(GL_FRAMEBUFFER, 0);

@@ -98,9 +98,6 @@ void disableGeneration() {
     glDisable(GL_TEXTURE_GEN_Q);
 }
 
-constexpr float wallGrey = 0.8f;      // the image's weight on the room
-constexpr float wallStrength = 0.5f;  // the room's own textures' weight
-
 // The colour unit 0 of the one pass needs for the image's weight f and the own texture's
 // weight g.
 float onePassColour(float imageWeight, float ownWeight) {
@@ -136,6 +133,7 @@ void drawLines(const Vector3& from, const std::array<Vector3, 4>& ends, float wi
 // What the frame's plan is made from: the scene's own state this frame.
 FrameState Scene::frameState() const {
     FrameState state;
+    state.pipeline = pipeline;
     state.wireframe = wireframe;
     state.lightingOn = lightingOn;
     state.litFromLoading = litFromLoading;
@@ -166,6 +164,15 @@ void Scene::drawFrame(const FramePlan& plan) {
             case FrameStep::lightViews:
                 for (std::size_t i = 0; i < projectors.size(); ++i)
                     drawLightView(projectors[i], plan.projectors[i]);
+                break;
+            case FrameStep::shadedSurfaces:
+                drawShadedSurfaces(plan, ShadedPart::whole);
+                break;
+            case FrameStep::shadedFirstImage:
+                drawShadedSurfaces(plan, ShadedPart::firstImage);
+                break;
+            case FrameStep::shadedRestAdded:
+                drawShadedSurfaces(plan, ShadedPart::restAdded);
                 break;
             case FrameStep::ownColoursLayingDepth:
                 drawOwnColours(plan, false);

@@ -53,6 +53,7 @@ Scene::Scene() {
 
     initGlState(*this);
     makeProjectorTextures();
+    startShaders();
     camera->update(frameRate, CameraKeys{});  // leaves the camera's view on the modelview matrix
     projector().glassDistance = length(camera->position);
     updateProjector(projector().glassDistance);
@@ -65,6 +66,7 @@ Scene::Scene() {
 // teapot's material textures go with the context, as its model leaves them.
 Scene::~Scene() {
     keepProjectors();
+    shaders.reset();
     font.reset();
     camera.reset();
     solids[0].reset();
@@ -205,6 +207,8 @@ void Scene::runFrame() {
     changeGlassDistance(keys, projector().glassDistance, stepRate);
     toggleDisplays(keys, wireframe, lightingOn, shadowOn, frustumShown, lasting.lightViewShown);
     castNextSlide(keys.slideStep);
+    if (keys.togglePipeline) switchPipeline();
+    if (keys.reloadShaders) reloadShaders();
     prepareHelp(keys.helpHeld);
 
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +27,19 @@
 #include "scene/model_state.h"
 #include "scene/projector.h"
 #include "scene/scene_record.h"
+#include "scene/shader_pipeline.h"
 #include "scene/slide_cycle.h"
 #include "scene/user_file_loading.h"
 
 inline constexpr int solidCount = 5;
+// The room's colours in both pipelines: the projected image's weight on it, and its own
+// textures'.
+inline constexpr float wallGrey = 0.8f;
+inline constexpr float wallStrength = 0.5f;
+// What one draw of the shader pass gives: everything, or in wireframe the first image alone
+// laying the depth, then the rest added.
+enum class ShadedPart { whole, firstImage, restAdded };
+struct ShadedSurface;
 // How long the HUD shows a passing notice: a screenshot that could not be written, the
 // projector limit.
 inline constexpr std::uint32_t noticeShownMs = 4000;
@@ -111,6 +121,17 @@ class Scene : public SceneRecord {
     // while no projector has gone since.
     bool projectorLimitShown = false;
     std::uint32_t projectorLimitUntil = 0;
+    // The shader programs (null in a Scene whose construction stopped early), and the pipeline
+    // the frames are drawn with: shaders where they are wanted and every program built.
+    std::unique_ptr<ShaderPipeline> shaders;
+    Pipeline pipeline = Pipeline::fixedFunction;
+    // What the HUD says of the last pipeline change or shader build, and until when.
+    std::string pipelineNotice;
+    std::uint32_t pipelineNoticeUntil = 0;
+
+    // G: the other pipeline, where it can draw; F5: the shaders built again from their files.
+    void switchPipeline();
+    void reloadShaders();
 
   private:
     void testEdgeClamping();
@@ -154,6 +175,17 @@ class Scene : public SceneRecord {
     void multiplyModelColours(const FramePlan& plan) const;
     void drawPanesAndSprites() const;
     void drawFrustumEdges(const Projector& p, bool active) const;
+
+    void startShaders();
+    void usePipeline(const std::vector<std::string>& messages, bool changeShown);
+    void drawShadedSurfaces(const FramePlan& plan, ShadedPart part);
+    ShadedSurface shadedRoom(const FramePlan& plan) const;
+    ShadedSurface shadedModel(const FramePlan& plan) const;
+    void setShadedUniforms(GLuint program, const ShadedSurface& surface, ShadedPart part,
+                           const Matrix4& view) const;
+    void bindShadedImages(bool forRoom) const;
+    void drawShaded(const ShadedSurface& surface, ShadedPart part, const Matrix4& view,
+                    const std::function<void()>& draw) const;
 
     // Before the frame: the help's picture, when H is held and it is stale.
     void prepareHelp(bool helpHeld);

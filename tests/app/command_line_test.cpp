@@ -143,10 +143,20 @@ TEST(CommandLineTest, ArgcArgvSkipsTheProgramName) {
     EXPECT_EQ(line.modelFile, "x.dxf");
 }
 
+TEST(CommandLineTest, FixedFunctionIsAskedForByItsOptionAlone) {
+    EXPECT_FALSE(parseCommandLine(std::vector<std::string>{}).fixedFunction);
+    EXPECT_FALSE(parseCommandLine({"--windowed", "--model", "m.obj"}).fixedFunction);
+    const CommandLine line = parseCommandLine({"--windowed", "--fixed-function"});
+    EXPECT_EQ(line.action, CommandLineAction::run);
+    EXPECT_TRUE(line.fixedFunction);
+    EXPECT_EQ(line.fullscreen, false);
+    EXPECT_EQ(parseCommandLine({"--fixed-functions"}).action, CommandLineAction::fail);
+}
+
 TEST(CommandLineTest, HelpNamesEveryOptionAndVersionNamesTheProject) {
     std::string help = helpText();
     for (const char* option : {"--data DIR", "--model FILE", "--slide FILE", "--windowed",
-                               "--fullscreen", "--help", "--version"}) {
+                               "--fullscreen", "--fixed-function", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.find(usageText()), std::string("Usage: ").size());

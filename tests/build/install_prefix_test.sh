@@ -54,7 +54,8 @@ e2e_work=/
 e2e_start "$prefix/bin/lumevra"
 window=$(e2e_wait_ready) || exit 1
 e2e_wait_drawn "$window"
-printed=$(grep -v -x 'lumevra: first frame presented' "$e2e_tmp/program.log" || true)
+printed=$(grep -v -x -e 'lumevra: first frame presented' -e 'lumevra: pipeline: .*' \
+    "$e2e_tmp/program.log" || true)
 [ -z "$printed" ] || e2e_fail "the installed program printed: $printed"
 e2e_quit_with_escape "$window"
 [ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The built program started from an empty working directory finds the source tree's data/
 # from where it stands in its build folder: the shipped settings open the demo in an
-# 800x600 window with no box and nothing printed but the first frame's line. With a settings
+# 800x600 window with no box and nothing printed but the pipeline's and the first frame's lines. With a settings
 # file of the user's own ($XDG_CONFIG_HOME/lumevra/init.txt) that file is read instead.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_start_xvfb
@@ -13,7 +13,8 @@ main=$(e2e_wait_ready) || exit 1
 e2e_wait_drawn "$main"
 size=$(e2e_client_size "$main")
 [ "$size" = 800x600 ] || e2e_fail "client area $size, not 800x600 from the shipped init.txt"
-printed=$(grep -v -x 'lumevra: first frame presented' "$e2e_tmp/program.log" || true)
+printed=$(grep -v -x -e 'lumevra: first frame presented' -e 'lumevra: pipeline: .*' \
+    "$e2e_tmp/program.log" || true)
 [ -z "$printed" ] || e2e_fail "the program printed: $printed"
 e2e_quit_with_escape "$main"
 [ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"

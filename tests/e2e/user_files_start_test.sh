@@ -35,6 +35,7 @@ awk -v g="$green" -v r="$red" 'BEGIN { exit !(g > r + 0.2) }' ||
 e2e_quit_with_escape "$window"
 [ "$e2e_status" = 0 ] || e2e_fail "exit status $e2e_status after Esc"
 grep -v -x -e 'lumevra: first frame presented' -e 'lumevra: screenshot saved as .*' \
+    -e 'lumevra: pipeline: .*' \
     "$e2e_tmp/program.log" | grep -q '^lumevra:' &&
     e2e_fail "a failure was reported"
 exit 0

@@ -28,9 +28,12 @@
 inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
 
-// The shell's records and everything that outlives a scene, as in a fresh process.
+// The shell's records and everything that outlives a scene, as in a fresh process, but for
+// the pipeline: the scene's tests draw with the fixed-function pipeline, as they did before
+// the shaders came, and pipeline_comparison_test shows that the shaders draw the same.
 inline void resetProcessState() {
     resetShellState();
+    lasting.shadersWanted = false;
 }
 
 // A whole picture of the current context, origin at the bottom left.

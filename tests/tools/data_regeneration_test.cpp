@@ -66,6 +66,8 @@ TEST_F(Regeneration, GeneratorRewritesTheCommittedDataByteForByte) {
     EXPECT_EQ(namesIn(second), made);
     std::set<std::string> committed = namesIn("data");
     committed.erase("README.md");
+    // The shaders are source text, written by hand to be read and changed, not generated.
+    std::erase_if(committed, [](const std::string& name) { return name.starts_with("shaders/"); });
     EXPECT_EQ(committed, made);
     EXPECT_TRUE(made.contains("slides/grid.bmp"));
     for (const std::string& name : made) {
