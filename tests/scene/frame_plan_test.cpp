@@ -1,5 +1,6 @@
 // The frame's plan from the scene's state: which passes a frame draws, in which order, and what
-// each pass is told of the model and the projectors.
+// each pass is told of the model and the projectors, with either pipeline: with the shaders every
+// surface takes all the projectors in one step.
 #include "scene/frame_plan.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,99 @@ TEST(FramePlan, EachProjectorCastsItsShadowWhereItCan) {
     plan = planFrame(state);
     EXPECT_TRUE(plan.projectors[0].castsShadow);
     EXPECT_FALSE(plan.projectors[0].shadowCullsBackFaces);
+}
+
+// The usual frame drawn with the shaders.
+FrameState shaderFrame() {
+    FrameState state = usualFrame();
+    state.pipeline = Pipeline::shaders;
+    return state;
+}
+
+TEST(ShaderFramePlan, EachStateGivesItsSteps) {
+    struct Case {
+        std::string name;
+        void (*change)(FrameState&);
+        Pipeline pipeline;
+        std::vector<Step> steps;
+        ModelOwnColours model;
+    };
+    const std::vector<Step> shaded = {Step::lightViews, Step::shadedSurfaces,
+                                      Step::panesAndSprites};
+    const std::vector<Case> cases = {
+        {"usual: one shader step", [](FrameState&) {}, Pipeline::shaders, shaded,
+         ModelOwnColours::ownTextures},
+        {"four projectors: still one step",
+         [](FrameState& s) {
+             s.projectorCount = 4;
+             for (ProjectorState& p : s.projectors) p = {true, true, true};
+         },
+         Pipeline::shaders, shaded, ModelOwnColours::ownTextures},
+        {"lighting", [](FrameState& s) { s.lightingOn = true; }, Pipeline::shaders, shaded,
+         ModelOwnColours::ownTextures},
+        {"the first frame", [](FrameState& s) { s.litFromLoading = true; }, Pipeline::shaders,
+         shaded, ModelOwnColours::ownTextures},
+        {"no model", [](FrameState& s) { s.modelShown = false; }, Pipeline::shaders, shaded,
+         ModelOwnColours::ownTextures},
+        {"V adds the frustum's edges",
+         [](FrameState& s) { s.frustumShown = true; },
+         Pipeline::shaders,
+         {Step::lightViews, Step::shadedSurfaces, Step::panesAndSprites, Step::frustumEdges},
+         ModelOwnColours::ownTextures},
+        {"wireframe: the first image, then the rest added",
+         [](FrameState& s) { s.wireframe = true; },
+         Pipeline::shaders,
+         {Step::lightViews, Step::shadedFirstImage, Step::shadedRestAdded, Step::panesAndSprites},
+         ModelOwnColours::ownTextures},
+        {"the user's model: its colours multiplied after",
+         [](FrameState& s) {
+             s.modelColours = ModelColours::litByImages;
+             s.imageOverOwnTextures = false;
+         },
+         Pipeline::shaders,
+         {Step::lightViews, Step::shadedSurfaces, Step::modelColoursMultiplied,
+          Step::panesAndSprites},
+         ModelOwnColours::viewLight},
+        {"a solid with an untextured layer: the fixed-function plan",
+         [](FrameState& s) { s.imageOverOwnTextures = false; },
+         Pipeline::fixedFunction,
+         {Step::lightViews, Step::ownColoursLayingDepth, Step::addedImages, Step::panesAndSprites},
+         ModelOwnColours::ownTextures},
+        {"the fixed-function pipeline chosen",
+         [](FrameState& s) { s.pipeline = Pipeline::fixedFunction; },
+         Pipeline::fixedFunction,
+         {Step::lightViews, Step::ownColoursLayingDepth, Step::addedImages, Step::panesAndSprites},
+         ModelOwnColours::ownTexturesAndFirstImage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameState state = shaderFrame();
+        c.change(state);
+        const FramePlan plan = planFrame(state);
+        EXPECT_EQ(plan.pipeline, c.pipeline);
+        EXPECT_EQ(std::vector<Step>(plan.begin(), plan.end()), c.steps);
+        EXPECT_EQ(plan.modelOwnColours, c.model);
+    }
+}
+
+// What the shader step is told: the first frame lights the first image, L the model, and the
+// projectors' shadows and culling are planned as in the fixed-function frame.
+TEST(ShaderFramePlan, TheShaderStepIsToldTheLightsAndTheShadows) {
+    FrameState state = shaderFrame();
+    state.litFromLoading = true;
+    state.lightingOn = true;
+    state.projectorCount = 2;
+    state.projectors[1] = {true, false, false};
+    const FramePlan plan = planFrame(state);
+    EXPECT_TRUE(plan.firstImageLit);
+    EXPECT_TRUE(plan.modelLitByProjectors);
+    EXPECT_EQ(plan.culling, FaceCulling::backFaces);
+    EXPECT_EQ(plan.projectorCount, 2u);
+    EXPECT_TRUE(plan.projectors[0].castsShadow);
+    EXPECT_TRUE(plan.projectors[0].shadowCullsBackFaces);
+    EXPECT_TRUE(plan.projectors[0].imageOnModel);
+    EXPECT_FALSE(plan.projectors[1].castsShadow);  // no room for its light's view
+    EXPECT_TRUE(plan.projectors[1].imageOnModel);
 }
 
 }  // namespace
