@@ -29,6 +29,7 @@
 
 #include "core/load_progress.h"
 #include "core/model_memory.h"
+#include "core/plain_decimal.h"
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
@@ -95,7 +96,7 @@ std::size_t wordCount(Words words) {
 // Calls visit(keyword, words) for every line that holds a statement; visit returns false to
 // stop. A line ends at a line feed or at a carriage return, as other readers end one.
 template <typename Visit>
-void forEachStatement(const std::string& text, Visit visit) {
+void forEachStatement(std::string_view text, Visit visit) {
     const char* at = text.data();
     const char* const end = at + text.size();
     std::size_t lines = 0;
@@ -120,6 +121,7 @@ bool readNumber(std::string_view word, double& value) {
     const char* digits = from < end && *from == '-' ? from + 1 : from;
     if (digits == end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
         return false;
+    if (readPlainDecimal(from, end, value)) return true;
     std::from_chars_result read = std::from_chars(from, end, value);
     if (read.ec == std::errc::result_out_of_range) {
         // Too large (infinity) or too small (0) for a double: strtod says which.
@@ -174,7 +176,7 @@ struct TextCounts {
     std::size_t mostCorners = 0;
 };
 
-TextCounts countStatements(const std::string& text) {
+TextCounts countStatements(std::string_view text) {
     TextCounts counts;
     forEachStatement(text, [&](std::string_view keyword, Words& words) {
         if (keyword == "v") {
@@ -292,7 +294,7 @@ class ObjReader {
     }
 
     // False when the model's memory ran out on the way.
-    bool read(const std::string& text) {
+    bool read(std::string_view text) {
         bool withinMemory = true;
         forEachStatement(text, [&](std::string_view keyword, Words& words) {
             withinMemory = readStatement(keyword, words);
@@ -904,7 +906,7 @@ ObjModel::ObjModel(const char* path) {
     readFile(path);
 }
 
-ObjModel::ObjModel(const std::string& text, const char* path, ModelTextureSearch& search)
+ObjModel::ObjModel(std::string_view text, const char* path, ModelTextureSearch& search)
     : ownColours(true), userTextures(&search) {
     readBeside(text, path);
     userTextures = nullptr;
@@ -920,13 +922,13 @@ void ObjModel::readFile(const char* path) {
         showFileMessage("Unable to load the OBJ file: %s!", path, file.reason);
         return;
     }
-    std::string text(file.bytes.begin(), file.bytes.end());
-    file.bytes = {};
-    readBeside(text, path);
+    readBeside(
+        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+        path);
 }
 
 // The material libraries the text names are looked for beside the file.
-void ObjModel::readBeside(const std::string& text, const char* path) {
+void ObjModel::readBeside(std::string_view text, const char* path) {
     std::string name(path);
     std::size_t slash = name.find_last_of('/');
     LibraryBesideModel libraries(slash == std::string::npos ? "" : name.substr(0, slash + 1));
@@ -942,7 +944,7 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 // not hold, a face naming a vertex the file lacks) goes to standard error; the model is drawn
 // without it. A file that would take more than the model's memory budget is not read at all:
 // the count says so, and the caller refuses the model.
-void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const char* path) {
+void ObjModel::read(std::string_view text, ObjLibraryReader& libraries, const char* path) {
     const TextCounts counts = countStatements(text);
     if (counts.hugeFaces > 0)
         reportFileNote(path, "left out " + std::to_string(counts.hugeFaces) +
