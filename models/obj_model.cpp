@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -93,6 +94,15 @@ std::size_t wordCount(Words words) {
     return count;
 }
 
+// Where the line that starts at `at` ends: at its line feed or carriage return, or at `end`.
+// Both are looked for a block at a time (memchr), lines being long and carriage returns rare.
+const char* lineEndAfter(const char* at, const char* end) {
+    const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    const char* lineEnd = feed ? static_cast<const char*>(feed) : end;
+    const void* carriage = std::memchr(at, '\r', static_cast<std::size_t>(lineEnd - at));
+    return carriage ? static_cast<const char*>(carriage) : lineEnd;
+}
+
 // Calls visit(keyword, words) for every line that holds a statement; visit returns false to
 // stop. A line ends at a line feed or at a carriage return, as other readers end one.
 template <typename Visit>
@@ -101,8 +111,7 @@ void forEachStatement(std::string_view text, Visit visit) {
     const char* const end = at + text.size();
     std::size_t lines = 0;
     while (at < end) {
-        const char* lineEnd = at;
-        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+        const char* lineEnd = lineEndAfter(at, end);
         if (++lines % linesPerProgressReport == 0) reportLoadProgress();
         Words words(at, lineEnd);
         at = lineEnd + 1;
@@ -215,7 +224,8 @@ struct ObjCorner {
 };
 
 // The most memory the load takes at once, from the counts: while the parts are built, the
-// statements read (vertices, corners) with the computed normals and the parts' arrays; then
+// statements read (vertices, corners) with the computed normals, the file's normals made unit
+// length and the parts' arrays; then
 // the parts' arrays with what deciding whether the triangles close up takes (a copy of the
 // triangles, grown by doubling, a number for every corner and every edge). The text itself is
 // the caller's.
@@ -227,7 +237,8 @@ std::uint64_t memoryEstimate(const TextCounts& c) {
                                c.texCoords * sizeof(Vector2) + c.normals * sizeof(Vector3) +
                                corners * sizeof(ObjCorner) +
                                (c.polygons ? c.triangleCorners * sizeof(GLboolean) : 0);
-    const std::uint64_t normals = triangles * sizeof(MeshFace) + 2 * c.vertices * sizeof(Vector3);
+    const std::uint64_t normals = triangles * sizeof(MeshFace) + 2 * c.vertices * sizeof(Vector3) +
+                                  c.normals * sizeof(Vector3);
     const std::uint64_t built =
         corners * (2 * sizeof(Vector3) + (c.texCoords > 0 ? sizeof(Vector2) : 0) +
                    (colours ? 2 * sizeof(ByteColour) : 0)) +
@@ -667,7 +678,11 @@ class ObjBuilder {
           search(userTextures) {}
 
     void build() {
-        computed = computedNormals(read);
+        // The normals are computed only where some corner needs one: a file that gives every
+        // triangle corner its normal (and has no lines or points) needs none.
+        if (needsComputedNormals()) computed = computedNormals(read);
+        unitNormals.resize(read.normals.size());
+        std::transform(read.normals.begin(), read.normals.end(), unitNormals.begin(), unitOrZero);
         std::vector<Extent> extents(read.partMaterials.size());
         for (Kind kind : {triangles, lines, points}) measure(kind, extents);
         for (std::size_t i = 0; i < extents.size(); ++i) {
@@ -691,6 +706,20 @@ class ObjBuilder {
         std::array<std::size_t, 3> filled = {0, 0, 0};
         std::size_t corners() const { return count[0] + count[1] + count[2]; }
     };
+
+    // Whether a triangle takes the file's normals: only when all three corners have one, so
+    // that its shading never mixes given and computed normals.
+    bool hasFileNormals(std::size_t first) const {
+        const std::vector<ObjCorner>& t = read.triangles;
+        return names(t[first].normal, read.normals) && names(t[first + 1].normal, read.normals) &&
+               names(t[first + 2].normal, read.normals);
+    }
+    bool needsComputedNormals() const {
+        if (!read.lines.empty() || !read.points.empty()) return true;
+        for (std::size_t i = 0; i + 2 < read.triangles.size(); i += 3)
+            if (!hasFileNormals(i)) return true;
+        return false;
+    }
 
     const std::vector<ObjCorner>& cornersOf(Kind kind) const {
         return kind == triangles ? read.triangles : kind == lines ? read.lines : read.points;
@@ -750,11 +779,10 @@ class ObjBuilder {
         part.pointCorners = extent.count[points];
     }
 
-    // Puts the corners of one kind into their parts, after the kinds before it. A triangle
-    // takes the file's normals only when all three corners have one, so that its shading
-    // never mixes given and computed normals. The file's normals are made unit length, as the
-    // fixed-function lighting expects them. Texture coordinates are kept per part: once any
-    // corner has one, every corner of the part gets one, (0, 0) where the file gives none.
+    // Puts the corners of one kind into their parts, after the kinds before it. The file's
+    // normals are made unit length, as the fixed-function lighting expects them. Texture
+    // coordinates are kept per part: once any corner has one, every corner of the part gets one,
+    // (0, 0) where the file gives none.
     void fill(Kind kind, std::vector<Extent>& extents) {
         const std::vector<ObjCorner>& corners = cornersOf(kind);
         forEachCorner(kind, [&](std::size_t i, std::size_t p) {
@@ -766,14 +794,10 @@ class ObjBuilder {
             part.positions[at] = read.positions[c.position];
             bool fileNormals = false;
             if (kind == triangles) {
-                const std::size_t first = i - i % 3;
-                fileNormals = names(corners[first].normal, read.normals) &&
-                              names(corners[first + 1].normal, read.normals) &&
-                              names(corners[first + 2].normal, read.normals);
+                fileNormals = hasFileNormals(i - i % 3);
                 if (!part.edgeFlags.empty()) part.edgeFlags[at] = read.outline[i];
             }
-            part.normals[at] =
-                fileNormals ? unitOrZero(read.normals[c.normal]) : computed[c.position];
+            part.normals[at] = fileNormals ? unitNormals[c.normal] : computed[c.position];
             if (!part.texCoords.empty() && names(c.texCoord, read.texCoords))
                 part.texCoords[at] = read.texCoords[c.texCoord];
             if (!part.colours.empty()) part.colours[at] = read.colours[c.position];
@@ -813,7 +837,8 @@ class ObjBuilder {
     const std::vector<tinyobj::material_t>& materials;
     const std::set<std::string>& withoutDiffuse;
     std::vector<ObjPart>& parts;
-    std::vector<Vector3> computed;
+    std::vector<Vector3> computed;          // one a position, where some corner needs them
+    std::vector<Vector3> unitNormals;       // the file's normals, made unit length
     std::vector<std::string> textureNames;  // of each part's material, empty when none
     ModelTextureSearch* search;
 };
