@@ -191,8 +191,13 @@ SurfaceShape surfaceShapeOf(const std::vector<Triangle>& triangles) {
     return shape;
 }
 
+// Each array is made at its size at once: a big model's would otherwise be copied as it grows,
+// and take up to twice its room.
 std::vector<Triangle> drawnTriangles(const DxfModel& model) {
     std::vector<Triangle> triangles;
+    std::size_t count = 0;
+    for (const DxfLayer& layer : model.layers) count += layer.drawIndices.size() / 3;
+    triangles.reserve(count);
     for (const DxfLayer& layer : model.layers) {
         const std::vector<GLuint>& index = layer.drawIndices;
         for (std::size_t i = 0; i + 2 < index.size(); i += 3) {
@@ -205,6 +210,9 @@ std::vector<Triangle> drawnTriangles(const DxfModel& model) {
 
 std::vector<Triangle> drawnTriangles(const Model3ds& model) {
     std::vector<Triangle> triangles;
+    std::size_t count = 0;
+    for (const MeshObject& object : model.objects) count += object.faces.size();
+    triangles.reserve(count);
     for (const MeshObject& object : model.objects) {
         for (const MeshFace& face : object.faces) {
             const auto& i = face.indices;
@@ -217,6 +225,7 @@ std::vector<Triangle> drawnTriangles(const Model3ds& model) {
 
 std::vector<Triangle> drawnTriangles(const ObjModel& model) {
     std::vector<Triangle> triangles;
+    triangles.reserve(model.triangleCount());
     for (const ObjPart& part : model.parts) {
         const std::vector<Vector3>& p = part.positions;
         for (std::size_t i = 0; i + 2 < part.triangleCorners(); i += 3)
