@@ -94,24 +94,25 @@ std::size_t wordCount(Words words) {
     return count;
 }
 
-// Where the line that starts at `at` ends: at its line feed or carriage return, or at `end`.
-// Both are looked for a block at a time (memchr), lines being long and carriage returns rare.
-const char* lineEndAfter(const char* at, const char* end) {
-    const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-    const char* lineEnd = feed ? static_cast<const char*>(feed) : end;
-    const void* carriage = std::memchr(at, '\r', static_cast<std::size_t>(lineEnd - at));
-    return carriage ? static_cast<const char*>(carriage) : lineEnd;
+// The first `c` from `at` on, or `end`.
+const char* firstOf(char c, const char* at, const char* end) {
+    const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+    return found ? static_cast<const char*>(found) : end;
 }
 
 // Calls visit(keyword, words) for every line that holds a statement; visit returns false to
-// stop. A line ends at a line feed or at a carriage return, as other readers end one.
+// stop. A line ends at a line feed or at a carriage return, as other readers end one. Both are
+// looked for a block at a time (memchr); carriage returns being rare, the next one is kept
+// rather than looked for on every line.
 template <typename Visit>
 void forEachStatement(std::string_view text, Visit visit) {
     const char* at = text.data();
     const char* const end = at + text.size();
+    const char* carriage = firstOf('\r', at, end);
     std::size_t lines = 0;
     while (at < end) {
-        const char* lineEnd = lineEndAfter(at, end);
+        if (carriage < at) carriage = firstOf('\r', at, end);
+        const char* lineEnd = firstOf('\n', at, carriage);
         if (++lines % linesPerProgressReport == 0) reportLoadProgress();
         Words words(at, lineEnd);
         at = lineEnd + 1;
@@ -610,9 +611,12 @@ class ObjReader {
 
     // The part the statements draw into now, made at its material's first use.
     std::size_t currentPart() {
+        if (material == lastMaterial) return lastPart;
         auto [found, added] = partOfMaterial.try_emplace(material, out.partMaterials.size());
         if (added) out.partMaterials.push_back(material);
-        return found->second;
+        lastMaterial = material;
+        lastPart = found->second;
+        return lastPart;
     }
 
     static void startRun(std::vector<PartRun>& runs, std::size_t first, std::size_t part) {
@@ -630,6 +634,9 @@ class ObjReader {
     std::map<std::string, int> materialByName;  // by the name without its ends' white space
     std::set<std::string> librariesRead;
     std::unordered_map<int, std::size_t> partOfMaterial;
+    // The part of the material used last, which the faces after it mostly use again.
+    int lastMaterial = INT32_MIN;
+    std::size_t lastPart = 0;
     int material = -1;
     bool coloured = true;  // every vertex so far has a colour
     std::vector<ObjCorner> face;
