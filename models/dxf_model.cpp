@@ -299,10 +299,37 @@ bool DxfModel::readLine() {
 }
 
 bool DxfModel::readNumber(float& value) {
+    double plain = 0.0;
+    if (readPlainValueLine(plain)) {
+        value = toFloat(plain);
+        return true;
+    }
     char text[numberLimit + 1];
     value = 0.0f;
     if (readLimited(text, numberLimit) == 0) return prematureEnd();
     value = toFloat(parseDouble(text));
+    return true;
+}
+
+// Most value lines hold a plain decimal on a short line: it is read where it stands, with the
+// value parseDouble gives it, and the line taken as readLimited takes it. Any other line (too
+// long for one read, ending in a carriage return, hexadecimal, with a '+', an exponent or no
+// plain number) is left for readLimited and parseDouble.
+bool DxfModel::readPlainValueLine(double& value) {
+    const std::size_t seen =
+        std::min(static_cast<std::size_t>(end - next), static_cast<std::size_t>(numberLimit));
+    const char* feed = seen ? static_cast<const char*>(std::memchr(next, '\n', seen)) : nullptr;
+    if (!feed || (feed > next && feed[-1] == '\r')) return false;
+    const char* at = next;
+    while (at < feed && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+    const char* digits = at < feed && *at == '-' ? at + 1 : at;
+    if (feed - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        return false;
+    if (!readPlainDecimal(at, feed, value)) return false;
+    next = feed + 1;
+    lineEnded = true;
+    ++linesRead;
+    noteBytesTaken();
     return true;
 }
 

@@ -144,6 +144,7 @@ class DxfModel {
     bool readGroupCode();
     bool readLine();
     bool readNumber(float& value);
+    bool readPlainValueLine(double& value);
     int readLimited(char* text, int limit);
     void noteBytesTaken();
     void skipRestOfLine();
