@@ -139,6 +139,15 @@ bool everyEdgeMetOnceEachWay(const std::vector<std::uint32_t>& corners, std::uin
     return true;
 }
 
+// Six times the volume of the tetrahedron the triangle makes with the origin, with the sign
+// its order gives.
+double signedVolume(const Triangle& t) {
+    const double ax = t[0].x, ay = t[0].y, az = t[0].z;
+    const double bx = t[1].x, by = t[1].y, bz = t[1].z;
+    const double cx = t[2].x, cy = t[2].y, cz = t[2].z;
+    return ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
+}
+
 }  // namespace
 
 bool isClosedSurface(const std::vector<Triangle>& triangles) {
@@ -169,18 +178,45 @@ bool isClosedSurface(const std::vector<Triangle>& triangles) {
     return !corners.empty() && everyEdgeMetOnceEachWay(corners, numbers.numbers());
 }
 
+bool isClosedSurface(const std::vector<Vector3>& positions, std::vector<std::uint32_t> corners) {
+    const std::size_t triangles = corners.size() / 3;
+    if (triangles > mostTriangles) return false;
+    // Each position is numbered once, the first time a corner names it; equal positions under
+    // different indices get one number, as the triangles' own corners would.
+    constexpr std::uint32_t unnumbered = 0;
+    std::vector<std::uint32_t> numberOfIndex(positions.size(), unnumbered);
+    PositionNumbers numbers(positions.size());
+    std::size_t kept = 0;
+    constexpr std::size_t trianglesPerProgressReport = 32768;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        if (t > 0 && t % trianglesPerProgressReport == 0) reportLoadProgress();
+        std::uint32_t n[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t index = corners[3 * t + k];
+            if (index >= positions.size()) return false;
+            std::uint32_t& number = numberOfIndex[index];
+            if (number == unnumbered) {
+                const Vector3& p = positions[index];
+                // A position that is not a finite number joins no other.
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+                number = numbers.numberOf(p);
+            }
+            n[k] = number;
+        }
+        if (n[0] == n[1] || n[1] == n[2] || n[2] == n[0]) continue;  // no area, no edges
+        for (int k = 0; k < 3; ++k) corners[kept++] = n[k];
+    }
+    corners.resize(kept);
+    return !corners.empty() && everyEdgeMetOnceEachWay(corners, numbers.numbers());
+}
+
 // The sum over the triangles of the volumes of the tetrahedra they make with the origin, six
 // times over: for a closed surface the volume it encloses, whatever the origin, positive when
 // its triangles run counter-clockwise seen from outside. Summed in double, so that a fine mesh
 // far from the origin keeps its sign.
 bool facesLookInward(const std::vector<Triangle>& triangles) {
     double volume = 0.0;
-    for (const Triangle& t : triangles) {
-        const double ax = t[0].x, ay = t[0].y, az = t[0].z;
-        const double bx = t[1].x, by = t[1].y, bz = t[1].z;
-        const double cx = t[2].x, cy = t[2].y, cz = t[2].z;
-        volume += ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
-    }
+    for (const Triangle& t : triangles) volume += signedVolume(t);
     return volume < 0.0;
 }
 
@@ -221,6 +257,17 @@ std::vector<Triangle> drawnTriangles(const Model3ds& model) {
         }
     }
     return triangles;
+}
+
+// The same sum as over the model's drawn triangles, in the same order, without making them.
+bool facesLookInward(const ObjModel& model) {
+    double volume = 0.0;
+    for (const ObjPart& part : model.parts) {
+        const std::vector<Vector3>& p = part.positions;
+        for (std::size_t i = 0; i + 2 < part.triangleCorners(); i += 3)
+            volume += signedVolume({p[i], p[i + 1], p[i + 2]});
+    }
+    return volume < 0.0;
 }
 
 std::vector<Triangle> drawnTriangles(const ObjModel& model) {

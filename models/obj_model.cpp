@@ -226,10 +226,9 @@ struct ObjCorner {
 
 // The most memory the load takes at once, from the counts: while the parts are built, the
 // statements read (vertices, corners) with the computed normals, the file's normals made unit
-// length and the parts' arrays; then
-// the parts' arrays with what deciding whether the triangles close up takes (a copy of the
-// triangles, grown by doubling, a number for every corner and every edge). The text itself is
-// the caller's.
+// length and the parts' arrays; before them, the statements with what deciding whether the
+// triangles close up takes (numbers for every corner and edge, and the positions' table). The
+// text itself is the caller's.
 std::uint64_t memoryEstimate(const TextCounts& c) {
     const std::uint64_t triangles = c.triangleCorners / 3;
     const std::uint64_t corners = c.triangleCorners + c.lineCorners + c.pointCorners;
@@ -244,10 +243,11 @@ std::uint64_t memoryEstimate(const TextCounts& c) {
         corners * (2 * sizeof(Vector3) + (c.texCoords > 0 ? sizeof(Vector2) : 0) +
                    (colours ? 2 * sizeof(ByteColour) : 0)) +
         (c.polygons ? c.triangleCorners * sizeof(GLboolean) : 0);
-    const std::uint64_t closing =
-        triangles *
-        (2 * sizeof(Triangle) + 3 * sizeof(std::uint32_t) * 2 + 3 * sizeof(std::uint64_t));
-    return std::max(read + normals + built, built + closing);
+    // Two numbers a corner, and for every position its number, the edges' counts and the
+    // position table's slots (16 bytes, at most four for each position).
+    const std::uint64_t closing = c.triangleCorners * 2 * sizeof(std::uint32_t) +
+                                  c.vertices * (3 * sizeof(std::uint32_t) + 4 * 16);
+    return std::max(read + normals + built, read + closing);
 }
 
 // Appends to an array whose room was counted when it was reserved at the size the counts
@@ -992,9 +992,16 @@ void ObjModel::read(std::string_view text, ObjLibraryReader& libraries, const ch
         const std::string notes = reader.notes();
         if (!notes.empty()) reportFileNote(path, notes);
         if (!read) return;
+        // Every triangle read is drawn, in the parts of their materials: closedness, which the
+        // order does not change, is told from the positions' numbers, before the parts take
+        // their room.
+        std::vector<std::uint32_t> corners(statements.triangles.size());
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            corners[i] = static_cast<std::uint32_t>(statements.triangles[i].position);
+        surface.closed = isClosedSurface(statements.positions, std::move(corners));
         ObjBuilder(statements, materials, libraries.withoutDiffuse, parts, userTextures).build();
     }
-    surface = surfaceShapeOf(drawnTriangles(*this));
+    surface.facesInward = surface.closed && facesLookInward(*this);
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 
