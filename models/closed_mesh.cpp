@@ -56,6 +56,11 @@ class PositionNumbers {
         return recent.number;
     }
     std::uint32_t numbers() const { return count; }
+    // Asks the memory for the slot where the search for `p` begins, so that it is at hand when
+    // numberOf looks a little later: the waits for the big table's slots overlap.
+    void prefetch(const Vector3& p) const {
+        __builtin_prefetch(&slots[hashOf(bitsOf(p)) & (slots.size() - 1)]);
+    }
 
   private:
     using Bits = std::array<std::uint32_t, 3>;
@@ -163,12 +168,16 @@ bool isClosedSurface(const std::vector<Triangle>& triangles) {
     corners.reserve(3 * triangles.size());
     // A big model takes a second here: the load keeps answering a close request meanwhile.
     constexpr std::size_t trianglesPerProgressReport = 32768;
+    constexpr std::size_t trianglesAhead = 8;  // prefetched
     std::size_t sinceReport = 0;
-    for (const Triangle& t : triangles) {
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
         if (++sinceReport == trianglesPerProgressReport) {
             sinceReport = 0;
             reportLoadProgress();
         }
+        if (i + trianglesAhead < triangles.size())
+            for (const Vector3& p : triangles[i + trianglesAhead]) numbers.prefetch(p);
+        const Triangle& t = triangles[i];
         const std::uint32_t a = numbers.numberOf(t[0]);
         const std::uint32_t b = numbers.numberOf(t[1]);
         const std::uint32_t c = numbers.numberOf(t[2]);
@@ -181,28 +190,36 @@ bool isClosedSurface(const std::vector<Triangle>& triangles) {
 bool isClosedSurface(const std::vector<Vector3>& positions, std::vector<std::uint32_t> corners) {
     const std::size_t triangles = corners.size() / 3;
     if (triangles > mostTriangles) return false;
-    // Each position is numbered once, the first time a corner names it; equal positions under
-    // different indices get one number, as the triangles' own corners would.
+    // Each position is numbered once, in the order the corners first name it; equal positions
+    // under different indices get one number, as the triangles' own corners would. The
+    // positions to number are listed first, so that their slots can be asked for ahead.
     constexpr std::uint32_t unnumbered = 0;
+    constexpr std::uint32_t listed = 1;  // until its number is known
     std::vector<std::uint32_t> numberOfIndex(positions.size(), unnumbered);
-    PositionNumbers numbers(positions.size());
+    std::vector<std::uint32_t> firstNamed;
+    for (std::uint32_t index : corners) {
+        if (index >= positions.size()) return false;
+        if (numberOfIndex[index] != unnumbered) continue;
+        numberOfIndex[index] = listed;
+        firstNamed.push_back(index);
+    }
+    PositionNumbers numbers(firstNamed.size());
+    constexpr std::size_t positionsAhead = 16;  // prefetched
+    constexpr std::size_t positionsPerProgressReport = 65536;
+    for (std::size_t i = 0; i < firstNamed.size(); ++i) {
+        if (i > 0 && i % positionsPerProgressReport == 0) reportLoadProgress();
+        if (i + positionsAhead < firstNamed.size())
+            numbers.prefetch(positions[firstNamed[i + positionsAhead]]);
+        const Vector3& p = positions[firstNamed[i]];
+        // A position that is not a finite number joins no other.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        numberOfIndex[firstNamed[i]] = numbers.numberOf(p);
+    }
     std::size_t kept = 0;
-    constexpr std::size_t trianglesPerProgressReport = 32768;
     for (std::size_t t = 0; t < triangles; ++t) {
-        if (t > 0 && t % trianglesPerProgressReport == 0) reportLoadProgress();
-        std::uint32_t n[3];
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t index = corners[3 * t + k];
-            if (index >= positions.size()) return false;
-            std::uint32_t& number = numberOfIndex[index];
-            if (number == unnumbered) {
-                const Vector3& p = positions[index];
-                // A position that is not a finite number joins no other.
-                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-                number = numbers.numberOf(p);
-            }
-            n[k] = number;
-        }
+        const std::uint32_t n[3] = {numberOfIndex[corners[3 * t]],
+                                    numberOfIndex[corners[3 * t + 1]],
+                                    numberOfIndex[corners[3 * t + 2]]};
         if (n[0] == n[1] || n[1] == n[2] || n[2] == n[0]) continue;  // no area, no edges
         for (int k = 0; k < 3; ++k) corners[kept++] = n[k];
     }

@@ -243,10 +243,11 @@ std::uint64_t memoryEstimate(const TextCounts& c) {
         corners * (2 * sizeof(Vector3) + (c.texCoords > 0 ? sizeof(Vector2) : 0) +
                    (colours ? 2 * sizeof(ByteColour) : 0)) +
         (c.polygons ? c.triangleCorners * sizeof(GLboolean) : 0);
-    // Two numbers a corner, and for every position its number, the edges' counts and the
-    // position table's slots (16 bytes, at most four for each position).
+    // Two numbers a corner, and for every position its number, its place in the order they
+    // are numbered, the edges' counts and the position table's slots (16 bytes, at most four
+    // for each position).
     const std::uint64_t closing = c.triangleCorners * 2 * sizeof(std::uint32_t) +
-                                  c.vertices * (3 * sizeof(std::uint32_t) + 4 * 16);
+                                  c.vertices * (4 * sizeof(std::uint32_t) + 4 * 16);
     return std::max(read + normals + built, read + closing);
 }
 
