@@ -149,6 +149,24 @@ float numberOr(Words& words, float otherwise, bool* found = nullptr) {
     return read ? static_cast<float>(value) : otherwise;
 }
 
+// The integer from_chars reads at `from` (an optional '-', then digits, up to the first other
+// character), read here where it has at most 18 digits, which no long long overflows; false,
+// leaving the rest to from_chars, where it has more.
+bool readShortInteger(const char* from, const char* end, long long& value) {
+    constexpr int mostDigits = 18;
+    const bool negative = from < end && *from == '-';
+    if (negative) ++from;
+    long long magnitude = 0;
+    int digits = 0;
+    for (; from < end && static_cast<unsigned>(*from - '0') < 10u; ++from, ++digits) {
+        if (digits == mostDigits) return false;
+        magnitude = 10 * magnitude + (*from - '0');
+    }
+    if (digits == 0) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // An index as a file writes one: from 1 up, or from -1 back from the last entry read so far
 // (`count` of them). Gives the entry's number from 0, or -1 for 0, a word that is no number
 // and an entry before the first.
@@ -157,8 +175,11 @@ std::int32_t indexOf(std::string_view word, std::size_t count) {
     const char* const end = from + word.size();
     if (from < end && *from == '+') ++from;
     long long value = 0;
-    std::from_chars_result read = std::from_chars(from, end, value);
-    if (read.ec != std::errc() || value == 0) return -1;
+    if (!readShortInteger(from, end, value)) {
+        std::from_chars_result read = std::from_chars(from, end, value);
+        if (read.ec != std::errc()) return -1;
+    }
+    if (value == 0) return -1;
     long long index = value > 0 ? value - 1 : static_cast<long long>(count) + value;
     if (index < 0 || index > INT32_MAX) return -1;
     return static_cast<std::int32_t>(index);
@@ -373,10 +394,12 @@ class ObjReader {
     // "v", "v/t", "v//n" or "v/t/n". False when it names no position.
     bool readCorner(std::string_view word, ObjCorner& corner) const {
         std::string_view part[3];
+        // The slashes are looked for a character at a time: the words are short.
         for (std::string_view& p : part) {
-            const std::size_t slash = word.find('/');
+            std::size_t slash = 0;
+            while (slash < word.size() && word[slash] != '/') ++slash;
             p = word.substr(0, slash);
-            if (slash == std::string_view::npos) break;
+            if (slash == word.size()) break;
             word.remove_prefix(slash + 1);
         }
         corner.position = indexOf(part[0], out.positions.size());
