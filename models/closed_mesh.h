@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/vector.h"
@@ -20,6 +21,10 @@ using Triangle = std::array<Vector3, 3>;
 // Corners are joined where their positions are equal. A triangle with two equal corners has
 // no area and is left out, as are its edges.
 bool isClosedSurface(const std::vector<Triangle>& triangles);
+
+// The same of triangles given as three indices each into `positions`, as a reader keeps them
+// before it makes its drawing arrays. An index outside `positions` makes the mesh open.
+bool isClosedSurface(const std::vector<Vector3>& positions, std::vector<std::uint32_t> corners);
 
 // Of a closed surface: whether its front faces, counter-clockwise seen from their front, look
 // into the solid rather than out of it (the volume they enclose, taken with the sign their
@@ -38,3 +43,5 @@ SurfaceShape surfaceShapeOf(const std::vector<Triangle>& triangles);
 std::vector<Triangle> drawnTriangles(const DxfModel& model);
 std::vector<Triangle> drawnTriangles(const Model3ds& model);
 std::vector<Triangle> drawnTriangles(const ObjModel& model);
+// facesLookInward of the model's drawn triangles, without making them.
+bool facesLookInward(const ObjModel& model);

@@ -12,7 +12,6 @@
 #include "models/dxf_model.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +22,7 @@
 
 #include "core/load_failed.h"
 #include "core/load_progress.h"
+#include "core/plain_decimal.h"
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "models/closed_mesh.h"
@@ -88,9 +88,10 @@ float toFloat(double value) {
 }
 
 // The value strtod gives for `text`, found by the much faster std::from_chars for the plain
-// decimal numbers DXF files hold. Everything else strtod accepts and from_chars treats
-// otherwise (a leading '+', hexadecimal, infinities and NaN, values beyond the range of double,
-// text with no number) goes to strtod itself, so the result is the same in every case.
+// decimal numbers DXF files hold (and faster still for the plainest, core/plain_decimal.h).
+// Everything else strtod accepts and from_chars treats otherwise (a leading '+', hexadecimal,
+// infinities and NaN, values beyond the range of double, text with no number) goes to strtod
+// itself, so the result is the same in every case.
 double parseDouble(const char* text) {
     const char* at = text;
     while (*at == ' ' || (*at >= '\t' && *at <= '\r')) ++at;
@@ -103,7 +104,9 @@ double parseDouble(const char* text) {
     bool hexadecimal = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     if (decimal && !hexadecimal) {
         double value = 0.0;
-        auto result = std::from_chars(at, at + std::strlen(at), value);
+        const char* end = at + std::strlen(at);
+        if (readPlainDecimal(at, end, value)) return value;
+        auto result = std::from_chars(at, end, value);
         if (result.ec == std::errc()) return value;
     }
     return std::strtod(text, nullptr);
@@ -164,15 +167,12 @@ void DxfModel::reportUnopened(const std::string& reason) {
 }
 
 void DxfModel::read(const std::vector<std::uint8_t>& bytes) {
-    // The bytes are read as a stream; readLimited turns a carriage return before a line feed
-    // into the line end, as reading in text mode does on Windows, so files with either kind
-    // of line end read alike. The stream is closed before reading returns, so the bytes need
-    // only outlive the reading.
-    file = openByteStream(bytes);
-    if (!file) {
-        reportUnopened(std::strerror(errno));
-        return;
-    }
+    // The lines are cut from the bytes in memory; readLimited turns a carriage return before a
+    // line feed into the line end, as reading in text mode does on Windows, so files with
+    // either kind of line end read alike. The bytes need only outlive the reading.
+    next = reinterpret_cast<const char*>(bytes.data());
+    end = next + bytes.size();
+    progressMark = next;
     if (!readGroupCode() || !readLine()) return;
     // A model loaded after an earlier load failed is not read: the scene gives up anyway.
     if (loadFailed) {
@@ -209,73 +209,69 @@ DxfModel::~DxfModel() {
 // Reads up to `limit` characters into `text` (which has room for limit + 1), stopping after a
 // line feed. A carriage return right before a line feed counts as part of the line end and is
 // dropped before the limit applies; a carriage return on its own stays. Returns the number of
-// characters read: 0 at the end of the file or on a read error.
+// characters read: 0 at the end of the file.
 int DxfModel::readLimited(char* text, int limit) {
-    int count = 0;
-    while (count < limit) {
-        int c = nextByte();
-        if (c == EOF) break;
-        if (c == '\r' && peekByte() == '\n') c = nextByte();
-        text[count++] = static_cast<char>(c);
-        if (c == '\n') break;
+    text[0] = '\0';
+    lineEnded = false;
+    if (next == end) return 0;
+    const std::size_t left = static_cast<std::size_t>(end - next);
+    // A line feed is looked for one byte past the limit: a carriage return and line feed that
+    // end there take one character of it.
+    const std::size_t seen = std::min<std::size_t>(left, static_cast<std::size_t>(limit) + 1);
+    const char* feed = static_cast<const char*>(std::memchr(next, '\n', seen));
+    std::size_t count = std::min<std::size_t>(left, static_cast<std::size_t>(limit));
+    std::size_t taken = count;
+    if (feed) {
+        const std::size_t at = static_cast<std::size_t>(feed - next);
+        const bool carriage = at > 0 && next[at - 1] == '\r';
+        if (at < static_cast<std::size_t>(limit) || carriage) {
+            count = carriage ? at : at + 1;  // the characters before the line end, and the feed
+            taken = at + 1;
+        }
     }
+    std::memcpy(text, next, count);
+    if (taken > count) text[count - 1] = '\n';
+    next += taken;
     text[count] = '\0';
     lineEnded = count > 0 && text[count - 1] == '\n';
     linesRead += lineEnded;
-    return std::ferror(file) ? 0 : count;
+    noteBytesTaken();
+    return static_cast<int>(count);
 }
 
 // Drops what is left of the line the last read took, if that read stopped at its limit.
 void DxfModel::skipRestOfLine() {
-    if (lineEnded) return;
-    for (int c = nextByte(); c != EOF; c = nextByte()) {
-        if (c == '\n') {
-            ++linesRead;
-            break;
-        }
+    if (lineEnded || next == end) {
+        lineEnded = true;
+        return;
     }
+    const char* feed =
+        static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
+    if (feed) ++linesRead;
+    next = feed ? feed + 1 : end;
     lineEnded = true;
+    noteBytesTaken();
 }
 
 // A comment's text is passed over up to its line end, however long: an exporter's comment
 // that is longer than a line read takes must not leave its rest to be taken as the next line.
 bool DxfModel::skipComment() {
-    if (peekByte() == EOF) return prematureEnd();
+    if (next == end) return prematureEnd();
     lineEnded = false;
     skipRestOfLine();
-    if (std::ferror(file)) return prematureEnd();
     return true;
 }
 
-// The file is taken in large blocks rather than a character at a time through the stream's
-// locking calls; lines are cut from the block in memory.
 // Whatever the file holds, the shell gets a chance to answer a close request after every few
 // megabytes read, a few tenths of a second at the slowest.
-bool DxfModel::refill() {
-    constexpr std::uint32_t bytesPerProgressReport = 4u << 20;
-    if (!file) return false;
-    if (buffer.empty()) buffer.resize(bufferSize);
-    bufferEnd = std::fread(buffer.data(), 1, buffer.size(), file);
-    bufferAt = 0;
-    bytesSinceProgress += static_cast<std::uint32_t>(bufferEnd);
-    if (bytesSinceProgress >= bytesPerProgressReport) reportProgress();
-    return bufferEnd > 0;
-}
-
-int DxfModel::nextByte() {
-    if (bufferAt == bufferEnd && !refill()) return EOF;
-    return static_cast<unsigned char>(buffer[bufferAt++]);
-}
-
-int DxfModel::peekByte() {
-    if (bufferAt == bufferEnd && !refill()) return EOF;
-    return static_cast<unsigned char>(buffer[bufferAt]);
+void DxfModel::noteBytesTaken() {
+    constexpr std::ptrdiff_t bytesPerProgressReport = 4 << 20;
+    if (next - progressMark >= bytesPerProgressReport) reportProgress();
 }
 
 bool DxfModel::prematureEnd() {
-    const char* cause = file && std::ferror(file) ? "read error" : "the file ends";
     showMessage("Predcasny koniec suboru.", "Chyba", MessageIcon::none, MessageOwner::none,
-                fullPath + ": " + cause + " after line " + std::to_string(linesRead) +
+                fullPath + ": the file ends after line " + std::to_string(linesRead) +
                     ", inside an entity or before \"EOF\"");
     loadFailed = 1;
     closeFile();
@@ -303,10 +299,37 @@ bool DxfModel::readLine() {
 }
 
 bool DxfModel::readNumber(float& value) {
+    double plain = 0.0;
+    if (readPlainValueLine(plain)) {
+        value = toFloat(plain);
+        return true;
+    }
     char text[numberLimit + 1];
     value = 0.0f;
     if (readLimited(text, numberLimit) == 0) return prematureEnd();
     value = toFloat(parseDouble(text));
+    return true;
+}
+
+// Most value lines hold a plain decimal on a short line: it is read where it stands, with the
+// value parseDouble gives it, and the line taken as readLimited takes it. Any other line (too
+// long for one read, ending in a carriage return, hexadecimal, with a '+', an exponent or no
+// plain number) is left for readLimited and parseDouble.
+bool DxfModel::readPlainValueLine(double& value) {
+    const std::size_t seen =
+        std::min(static_cast<std::size_t>(end - next), static_cast<std::size_t>(numberLimit));
+    const char* feed = seen ? static_cast<const char*>(std::memchr(next, '\n', seen)) : nullptr;
+    if (!feed || (feed > next && feed[-1] == '\r')) return false;
+    const char* at = next;
+    while (at < feed && (*at == ' ' || (*at >= '\t' && *at <= '\r'))) ++at;
+    const char* digits = at < feed && *at == '-' ? at + 1 : at;
+    if (feed - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        return false;
+    if (!readPlainDecimal(at, feed, value)) return false;
+    next = feed + 1;
+    lineEnded = true;
+    ++linesRead;
+    noteBytesTaken();
     return true;
 }
 
@@ -315,11 +338,8 @@ bool DxfModel::lineIs(const char* word) const {
 }
 
 void DxfModel::closeFile() {
-    if (file) std::fclose(file);
-    file = nullptr;
+    next = end = progressMark = nullptr;
     fileBytes = {};
-    buffer = {};
-    bufferAt = bufferEnd = 0;
 }
 
 // ---- Entities ----
@@ -890,7 +910,7 @@ void DxfModel::storeFace(DxfLayer& layer, const DxfFace& face) {
 }
 
 void DxfModel::reportProgress() {
-    bytesSinceProgress = 0;
+    progressMark = next;
     reportLoadProgress();
 }
 

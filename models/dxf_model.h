@@ -144,10 +144,9 @@ class DxfModel {
     bool readGroupCode();
     bool readLine();
     bool readNumber(float& value);
+    bool readPlainValueLine(double& value);
     int readLimited(char* text, int limit);
-    bool refill();
-    int nextByte();
-    int peekByte();
+    void noteBytesTaken();
     void skipRestOfLine();
     bool skipComment();
     bool prematureEnd();
@@ -189,16 +188,15 @@ class DxfModel {
     bool placementsCut = false;           // a bound on inserting blocks was reached
     std::string fullPath;                 // for the lines on standard error
     std::vector<std::uint8_t> fileBytes;  // a shipped file, only while it is read
-    std::FILE* file = nullptr;            // a stream over the bytes being read
-    static constexpr size_t bufferSize = 1 << 16;  // bytes taken from the file at a time
-    std::vector<char> buffer;                      // only while the file is open
-    size_t bufferAt = 0;                           // the next byte to read
-    size_t bufferEnd = 0;                          // the end of the bytes in the buffer
-    char line[100] = {};                           // the current line as readLine left it
-    int groupCode = 0;                             // the value of the file's first line
-    bool lineEnded = false;                        // the last read took its line's line feed
-    std::uint32_t linesRead = 0;                   // line feeds taken so far
+    // The bytes still to read, in the caller's buffer (or fileBytes); both null once the
+    // reading is over.
+    const char* next = nullptr;
+    const char* end = nullptr;
+    char line[100] = {};          // the current line as readLine left it
+    int groupCode = 0;            // the value of the file's first line
+    bool lineEnded = false;       // the last read took its line's line feed
+    std::uint32_t linesRead = 0;  // line feeds taken so far
     std::uint32_t facesStored = 0;
     std::uint32_t linesStored = 0;
-    std::uint32_t bytesSinceProgress = 0;  // taken from the file since the last progress report
+    const char* progressMark = nullptr;  // where the last progress report was made
 };

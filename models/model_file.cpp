@@ -63,9 +63,11 @@ std::unique_ptr<ModelFile> loadModelFile(FileKind kind, const std::vector<std::u
         }
         case FileKind::dxf:
             return fitted(std::make_unique<DxfModel>(bytes, path.c_str(), textures));
-        case FileKind::obj:
-            return fitted(std::make_unique<ObjModel>(std::string(bytes.begin(), bytes.end()),
-                                                     path.c_str(), textures));
+        case FileKind::obj: {
+            // The reader takes the file's bytes as its text, where they are.
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            return fitted(std::make_unique<ObjModel>(text, path.c_str(), textures));
+        }
         default:
             return nullptr;
     }

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@
 
 #include "core/load_progress.h"
 #include "core/model_memory.h"
+#include "core/plain_decimal.h"
 #include "core/vector_math.h"
 #include "gfx/texture_loader.h"
 #include "models/file_report.h"
@@ -92,16 +94,25 @@ std::size_t wordCount(Words words) {
     return count;
 }
 
+// The first `c` from `at` on, or `end`.
+const char* firstOf(char c, const char* at, const char* end) {
+    const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+    return found ? static_cast<const char*>(found) : end;
+}
+
 // Calls visit(keyword, words) for every line that holds a statement; visit returns false to
-// stop. A line ends at a line feed or at a carriage return, as other readers end one.
+// stop. A line ends at a line feed or at a carriage return, as other readers end one. Both are
+// looked for a block at a time (memchr); carriage returns being rare, the next one is kept
+// rather than looked for on every line.
 template <typename Visit>
-void forEachStatement(const std::string& text, Visit visit) {
+void forEachStatement(std::string_view text, Visit visit) {
     const char* at = text.data();
     const char* const end = at + text.size();
+    const char* carriage = firstOf('\r', at, end);
     std::size_t lines = 0;
     while (at < end) {
-        const char* lineEnd = at;
-        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+        if (carriage < at) carriage = firstOf('\r', at, end);
+        const char* lineEnd = firstOf('\n', at, carriage);
         if (++lines % linesPerProgressReport == 0) reportLoadProgress();
         Words words(at, lineEnd);
         at = lineEnd + 1;
@@ -120,6 +131,7 @@ bool readNumber(std::string_view word, double& value) {
     const char* digits = from < end && *from == '-' ? from + 1 : from;
     if (digits == end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
         return false;
+    if (readPlainDecimal(from, end, value)) return true;
     std::from_chars_result read = std::from_chars(from, end, value);
     if (read.ec == std::errc::result_out_of_range) {
         // Too large (infinity) or too small (0) for a double: strtod says which.
@@ -137,6 +149,24 @@ float numberOr(Words& words, float otherwise, bool* found = nullptr) {
     return read ? static_cast<float>(value) : otherwise;
 }
 
+// The integer from_chars reads at `from` (an optional '-', then digits, up to the first other
+// character), read here where it has at most 18 digits, which no long long overflows; false,
+// leaving the rest to from_chars, where it has more.
+bool readShortInteger(const char* from, const char* end, long long& value) {
+    constexpr int mostDigits = 18;
+    const bool negative = from < end && *from == '-';
+    if (negative) ++from;
+    long long magnitude = 0;
+    int digits = 0;
+    for (; from < end && static_cast<unsigned>(*from - '0') < 10u; ++from, ++digits) {
+        if (digits == mostDigits) return false;
+        magnitude = 10 * magnitude + (*from - '0');
+    }
+    if (digits == 0) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // An index as a file writes one: from 1 up, or from -1 back from the last entry read so far
 // (`count` of them). Gives the entry's number from 0, or -1 for 0, a word that is no number
 // and an entry before the first.
@@ -145,8 +175,11 @@ std::int32_t indexOf(std::string_view word, std::size_t count) {
     const char* const end = from + word.size();
     if (from < end && *from == '+') ++from;
     long long value = 0;
-    std::from_chars_result read = std::from_chars(from, end, value);
-    if (read.ec != std::errc() || value == 0) return -1;
+    if (!readShortInteger(from, end, value)) {
+        std::from_chars_result read = std::from_chars(from, end, value);
+        if (read.ec != std::errc()) return -1;
+    }
+    if (value == 0) return -1;
     long long index = value > 0 ? value - 1 : static_cast<long long>(count) + value;
     if (index < 0 || index > INT32_MAX) return -1;
     return static_cast<std::int32_t>(index);
@@ -174,7 +207,7 @@ struct TextCounts {
     std::size_t mostCorners = 0;
 };
 
-TextCounts countStatements(const std::string& text) {
+TextCounts countStatements(std::string_view text) {
     TextCounts counts;
     forEachStatement(text, [&](std::string_view keyword, Words& words) {
         if (keyword == "v") {
@@ -213,10 +246,10 @@ struct ObjCorner {
 };
 
 // The most memory the load takes at once, from the counts: while the parts are built, the
-// statements read (vertices, corners) with the computed normals and the parts' arrays; then
-// the parts' arrays with what deciding whether the triangles close up takes (a copy of the
-// triangles, grown by doubling, a number for every corner and every edge). The text itself is
-// the caller's.
+// statements read (vertices, corners) with the computed normals, the file's normals made unit
+// length and the parts' arrays; before them, the statements with what deciding whether the
+// triangles close up takes (numbers for every corner and edge, and the positions' table). The
+// text itself is the caller's.
 std::uint64_t memoryEstimate(const TextCounts& c) {
     const std::uint64_t triangles = c.triangleCorners / 3;
     const std::uint64_t corners = c.triangleCorners + c.lineCorners + c.pointCorners;
@@ -225,15 +258,18 @@ std::uint64_t memoryEstimate(const TextCounts& c) {
                                c.texCoords * sizeof(Vector2) + c.normals * sizeof(Vector3) +
                                corners * sizeof(ObjCorner) +
                                (c.polygons ? c.triangleCorners * sizeof(GLboolean) : 0);
-    const std::uint64_t normals = triangles * sizeof(MeshFace) + 2 * c.vertices * sizeof(Vector3);
+    const std::uint64_t normals = triangles * sizeof(MeshFace) + 2 * c.vertices * sizeof(Vector3) +
+                                  c.normals * sizeof(Vector3);
     const std::uint64_t built =
         corners * (2 * sizeof(Vector3) + (c.texCoords > 0 ? sizeof(Vector2) : 0) +
                    (colours ? 2 * sizeof(ByteColour) : 0)) +
         (c.polygons ? c.triangleCorners * sizeof(GLboolean) : 0);
-    const std::uint64_t closing =
-        triangles *
-        (2 * sizeof(Triangle) + 3 * sizeof(std::uint32_t) * 2 + 3 * sizeof(std::uint64_t));
-    return std::max(read + normals + built, built + closing);
+    // Two numbers a corner, and for every position its number, its place in the order they
+    // are numbered, the edges' counts and the position table's slots (16 bytes, at most four
+    // for each position).
+    const std::uint64_t closing = c.triangleCorners * 2 * sizeof(std::uint32_t) +
+                                  c.vertices * (4 * sizeof(std::uint32_t) + 4 * 16);
+    return std::max(read + normals + built, read + closing);
 }
 
 // Appends to an array whose room was counted when it was reserved at the size the counts
@@ -292,7 +328,7 @@ class ObjReader {
     }
 
     // False when the model's memory ran out on the way.
-    bool read(const std::string& text) {
+    bool read(std::string_view text) {
         bool withinMemory = true;
         forEachStatement(text, [&](std::string_view keyword, Words& words) {
             withinMemory = readStatement(keyword, words);
@@ -358,10 +394,12 @@ class ObjReader {
     // "v", "v/t", "v//n" or "v/t/n". False when it names no position.
     bool readCorner(std::string_view word, ObjCorner& corner) const {
         std::string_view part[3];
+        // The slashes are looked for a character at a time: the words are short.
         for (std::string_view& p : part) {
-            const std::size_t slash = word.find('/');
+            std::size_t slash = 0;
+            while (slash < word.size() && word[slash] != '/') ++slash;
             p = word.substr(0, slash);
-            if (slash == std::string_view::npos) break;
+            if (slash == word.size()) break;
             word.remove_prefix(slash + 1);
         }
         corner.position = indexOf(part[0], out.positions.size());
@@ -597,9 +635,12 @@ class ObjReader {
 
     // The part the statements draw into now, made at its material's first use.
     std::size_t currentPart() {
+        if (material == lastMaterial) return lastPart;
         auto [found, added] = partOfMaterial.try_emplace(material, out.partMaterials.size());
         if (added) out.partMaterials.push_back(material);
-        return found->second;
+        lastMaterial = material;
+        lastPart = found->second;
+        return lastPart;
     }
 
     static void startRun(std::vector<PartRun>& runs, std::size_t first, std::size_t part) {
@@ -617,6 +658,9 @@ class ObjReader {
     std::map<std::string, int> materialByName;  // by the name without its ends' white space
     std::set<std::string> librariesRead;
     std::unordered_map<int, std::size_t> partOfMaterial;
+    // The part of the material used last, which the faces after it mostly use again.
+    int lastMaterial = INT32_MIN;
+    std::size_t lastPart = 0;
     int material = -1;
     bool coloured = true;  // every vertex so far has a colour
     std::vector<ObjCorner> face;
@@ -665,7 +709,11 @@ class ObjBuilder {
           search(userTextures) {}
 
     void build() {
-        computed = computedNormals(read);
+        // The normals are computed only where some corner needs one: a file that gives every
+        // triangle corner its normal (and has no lines or points) needs none.
+        if (needsComputedNormals()) computed = computedNormals(read);
+        unitNormals.resize(read.normals.size());
+        std::transform(read.normals.begin(), read.normals.end(), unitNormals.begin(), unitOrZero);
         std::vector<Extent> extents(read.partMaterials.size());
         for (Kind kind : {triangles, lines, points}) measure(kind, extents);
         for (std::size_t i = 0; i < extents.size(); ++i) {
@@ -689,6 +737,20 @@ class ObjBuilder {
         std::array<std::size_t, 3> filled = {0, 0, 0};
         std::size_t corners() const { return count[0] + count[1] + count[2]; }
     };
+
+    // Whether a triangle takes the file's normals: only when all three corners have one, so
+    // that its shading never mixes given and computed normals.
+    bool hasFileNormals(std::size_t first) const {
+        const std::vector<ObjCorner>& t = read.triangles;
+        return names(t[first].normal, read.normals) && names(t[first + 1].normal, read.normals) &&
+               names(t[first + 2].normal, read.normals);
+    }
+    bool needsComputedNormals() const {
+        if (!read.lines.empty() || !read.points.empty()) return true;
+        for (std::size_t i = 0; i + 2 < read.triangles.size(); i += 3)
+            if (!hasFileNormals(i)) return true;
+        return false;
+    }
 
     const std::vector<ObjCorner>& cornersOf(Kind kind) const {
         return kind == triangles ? read.triangles : kind == lines ? read.lines : read.points;
@@ -748,11 +810,10 @@ class ObjBuilder {
         part.pointCorners = extent.count[points];
     }
 
-    // Puts the corners of one kind into their parts, after the kinds before it. A triangle
-    // takes the file's normals only when all three corners have one, so that its shading
-    // never mixes given and computed normals. The file's normals are made unit length, as the
-    // fixed-function lighting expects them. Texture coordinates are kept per part: once any
-    // corner has one, every corner of the part gets one, (0, 0) where the file gives none.
+    // Puts the corners of one kind into their parts, after the kinds before it. The file's
+    // normals are made unit length, as the fixed-function lighting expects them. Texture
+    // coordinates are kept per part: once any corner has one, every corner of the part gets one,
+    // (0, 0) where the file gives none.
     void fill(Kind kind, std::vector<Extent>& extents) {
         const std::vector<ObjCorner>& corners = cornersOf(kind);
         forEachCorner(kind, [&](std::size_t i, std::size_t p) {
@@ -764,14 +825,10 @@ class ObjBuilder {
             part.positions[at] = read.positions[c.position];
             bool fileNormals = false;
             if (kind == triangles) {
-                const std::size_t first = i - i % 3;
-                fileNormals = names(corners[first].normal, read.normals) &&
-                              names(corners[first + 1].normal, read.normals) &&
-                              names(corners[first + 2].normal, read.normals);
+                fileNormals = hasFileNormals(i - i % 3);
                 if (!part.edgeFlags.empty()) part.edgeFlags[at] = read.outline[i];
             }
-            part.normals[at] =
-                fileNormals ? unitOrZero(read.normals[c.normal]) : computed[c.position];
+            part.normals[at] = fileNormals ? unitNormals[c.normal] : computed[c.position];
             if (!part.texCoords.empty() && names(c.texCoord, read.texCoords))
                 part.texCoords[at] = read.texCoords[c.texCoord];
             if (!part.colours.empty()) part.colours[at] = read.colours[c.position];
@@ -811,7 +868,8 @@ class ObjBuilder {
     const std::vector<tinyobj::material_t>& materials;
     const std::set<std::string>& withoutDiffuse;
     std::vector<ObjPart>& parts;
-    std::vector<Vector3> computed;
+    std::vector<Vector3> computed;          // one a position, where some corner needs them
+    std::vector<Vector3> unitNormals;       // the file's normals, made unit length
     std::vector<std::string> textureNames;  // of each part's material, empty when none
     ModelTextureSearch* search;
 };
@@ -904,7 +962,7 @@ ObjModel::ObjModel(const char* path) {
     readFile(path);
 }
 
-ObjModel::ObjModel(const std::string& text, const char* path, ModelTextureSearch& search)
+ObjModel::ObjModel(std::string_view text, const char* path, ModelTextureSearch& search)
     : ownColours(true), userTextures(&search) {
     readBeside(text, path);
     userTextures = nullptr;
@@ -920,13 +978,13 @@ void ObjModel::readFile(const char* path) {
         showFileMessage("Unable to load the OBJ file: %s!", path, file.reason);
         return;
     }
-    std::string text(file.bytes.begin(), file.bytes.end());
-    file.bytes = {};
-    readBeside(text, path);
+    readBeside(
+        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+        path);
 }
 
 // The material libraries the text names are looked for beside the file.
-void ObjModel::readBeside(const std::string& text, const char* path) {
+void ObjModel::readBeside(std::string_view text, const char* path) {
     std::string name(path);
     std::size_t slash = name.find_last_of('/');
     LibraryBesideModel libraries(slash == std::string::npos ? "" : name.substr(0, slash + 1));
@@ -942,7 +1000,7 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 // not hold, a face naming a vertex the file lacks) goes to standard error; the model is drawn
 // without it. A file that would take more than the model's memory budget is not read at all:
 // the count says so, and the caller refuses the model.
-void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const char* path) {
+void ObjModel::read(std::string_view text, ObjLibraryReader& libraries, const char* path) {
     const TextCounts counts = countStatements(text);
     if (counts.hugeFaces > 0)
         reportFileNote(path, "left out " + std::to_string(counts.hugeFaces) +
@@ -958,9 +1016,16 @@ void ObjModel::read(const std::string& text, ObjLibraryReader& libraries, const 
         const std::string notes = reader.notes();
         if (!notes.empty()) reportFileNote(path, notes);
         if (!read) return;
+        // Every triangle read is drawn, in the parts of their materials: closedness, which the
+        // order does not change, is told from the positions' numbers, before the parts take
+        // their room.
+        std::vector<std::uint32_t> corners(statements.triangles.size());
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            corners[i] = static_cast<std::uint32_t>(statements.triangles[i].position);
+        surface.closed = isClosedSurface(statements.positions, std::move(corners));
         ObjBuilder(statements, materials, libraries.withoutDiffuse, parts, userTextures).build();
     }
-    surface = surfaceShapeOf(drawnTriangles(*this));
+    surface.facesInward = surface.closed && facesLookInward(*this);
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/vector.h"
@@ -65,7 +66,7 @@ class ObjModel {
     explicit ObjModel(const char* path);
     // A model the user brings, from the text of its file: drawn in its own colours, its
     // material libraries looked for beside `path` and its textures by `userTextures`.
-    ObjModel(const std::string& text, const char* path, ModelTextureSearch& userTextures);
+    ObjModel(std::string_view text, const char* path, ModelTextureSearch& userTextures);
     // The same from text in memory: `materialText` serves every material library the OBJ
     // names. `path` is the name the messages show.
     ObjModel(const std::string& objText, const std::string& materialText, const char* path);
@@ -83,9 +84,9 @@ class ObjModel {
     SurfaceShape surface;
 
   private:
-    void read(const std::string& text, ObjLibraryReader& libraries, const char* path);
+    void read(std::string_view text, ObjLibraryReader& libraries, const char* path);
     void readFile(const char* path);
-    void readBeside(const std::string& text, const char* path);
+    void readBeside(std::string_view text, const char* path);
 
     ModelTextureSearch* userTextures = nullptr;  // only while a user's model is read
 };

@@ -51,9 +51,20 @@ bool readUpTo(int descriptor, std::vector<std::uint8_t>& bytes, std::uint64_t wa
         if (blocks > 0 && blocks % blocksPerProgressReport == 0) reportLoadProgress();
         std::size_t at = bytes.size();
         std::size_t ask = static_cast<std::size_t>(std::min<std::uint64_t>(block, wanted - at));
-        bytes.resize(at + ask);
-        ssize_t got = ::read(descriptor, bytes.data() + at, ask);
-        bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        // The blocks fill the room reserved for the size fstat gave, and once it is full the
+        // end of the file is looked for with one byte: a block beyond it would make the array
+        // grow (copied, to twice the file's size) only to find that nothing follows.
+        std::uint8_t probe = 0;
+        ssize_t got = 0;
+        if (at > 0 && at == bytes.capacity()) {
+            got = ::read(descriptor, &probe, 1);
+            if (got > 0) bytes.push_back(probe);
+        } else {
+            if (at < bytes.capacity()) ask = std::min(ask, bytes.capacity() - at);
+            bytes.resize(at + ask);
+            got = ::read(descriptor, bytes.data() + at, ask);
+            bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        }
         if (got == 0) break;
         if (got < 0 && errno != EINTR) {
             error = errno;
