@@ -246,6 +246,32 @@ e2e_capture() {
     timeout 30 import -window "$1" "$2" || e2e_fail "could not capture window $1"
 }
 
+# Captures the window and keeps the crop `region` of it as $e2e_tmp/NAME.png.
+e2e_crop() {
+    local window=$1 name=$2 region=$3
+    e2e_capture "$window" "$e2e_tmp/shot.png"
+    convert "$e2e_tmp/shot.png" -crop "$region" +repage "$e2e_tmp/$name.png"
+}
+
+# The normalised root-mean-square difference, 0 to 1, of two crops kept by e2e_crop.
+e2e_difference() {
+    compare -metric RMSE "$e2e_tmp/$1.png" "$e2e_tmp/$2.png" null: 2>&1 |
+        sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+# Crops the window as "now" until its difference d from the crop `reference` satisfies the
+# awk condition on d, for at most 10 s.
+e2e_await_crop() {
+    local window=$1 reference=$2 condition=$3 region=$4 step d
+    for step in $(seq 50); do
+        e2e_crop "$window" now "$region"
+        d=$(e2e_difference "$reference" now)
+        awk -v d="$d" "BEGIN { exit !($condition) }" && return 0
+        sleep 0.2
+    done
+    e2e_fail "after 10 s the crop's difference from the $reference picture is $d, not $condition"
+}
+
 e2e_wait_drawn() {
     local colours=0 step
     for step in $(seq 100); do

@@ -16,24 +16,8 @@ grep -qxF "lumevra: pipeline: shaders (GLSL 1.20)" "$e2e_tmp/program.log" ||
     e2e_skip "no GLSL 1.20 on this X server: $(grep pipeline "$e2e_tmp/program.log")"
 
 region=200x200+300+200  # the far wall's middle
-capture() {
-    e2e_capture "$window" "$e2e_tmp/shot.png"
-    convert "$e2e_tmp/shot.png" -crop "$region" +repage "$e2e_tmp/$1.png"
-}
-difference() {
-    compare -metric RMSE "$e2e_tmp/$1.png" "$e2e_tmp/$2.png" null: 2>&1 |
-        sed -n 's/.*(\(.*\)).*/\1/p'
-}
-await() {
-    local reference=$1 condition=$2 step d
-    for step in $(seq 50); do
-        capture now
-        d=$(difference "$reference" now)
-        awk -v d="$d" "BEGIN { exit !($condition) }" && return 0
-        sleep 0.2
-    done
-    e2e_fail "after 10 s the wall's difference from the $reference picture is $d, not $condition"
-}
+capture() { e2e_crop "$window" "$1" "$region"; }
+await() { e2e_await_crop "$window" "$1" "$2" "$region"; }
 await_line() {
     local step
     for step in $(seq 50); do

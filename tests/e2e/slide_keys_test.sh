@@ -16,26 +16,8 @@ window=$(e2e_wait_ready) || exit 1
 
 region=100x100+180+100  # the rose window's upper left, the grid's second heavy line
 middle=100x100+350+250  # where the ring turns
-capture() {
-    e2e_capture "$window" "$e2e_tmp/shot.png"
-    convert "$e2e_tmp/shot.png" -crop "${2:-$region}" +repage "$e2e_tmp/$1.png"
-}
-# The normalised root-mean-square difference, 0 to 1, of two crops.
-difference() {
-    compare -metric RMSE "$e2e_tmp/$1.png" "$e2e_tmp/$2.png" null: 2>&1 |
-        sed -n 's/.*(\(.*\)).*/\1/p'
-}
-# Captures until the crop's difference from `reference` satisfies the awk condition on d.
-await() {
-    local reference=$1 condition=$2 crop=${3:-$region} step d
-    for step in $(seq 50); do
-        capture now "$crop"
-        d=$(difference "$reference" now)
-        awk -v d="$d" "BEGIN { exit !($condition) }" && return 0
-        sleep 0.2
-    done
-    e2e_fail "after 10 s the wall's difference from the $reference picture is $d, not $condition"
-}
+capture() { e2e_crop "$window" "$1" "${2:-$region}"; }
+await() { e2e_await_crop "$window" "$1" "$2" "${3:-$region}"; }
 
 capture ring "$middle"
 e2e_press "$window" BackSpace
