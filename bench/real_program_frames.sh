@@ -1,9 +1,10 @@
 #!/bin/bash
 # Times the frames of the real program, as a user runs it, with one rasteriser thread and vsync
-# off: the start scene (the ring) and the benchmarks' 100,000-face ball as the user's model.
+# off: the start scene (the ring) and the benchmarks' 100,000-face ball as the user's model, each
+# with one projector and with four (three more added by N, pressed after the first frame).
 # Each program given is run in turn, ROUNDS times over, so that the programs share the
-# machine's load; each run times 100 frames after the first 30 by the swap clock preloaded into
-# it, and the table gives each program's median of its runs' medians.
+# machine's load; each run times 100 frames after the first 30 (90 with four projectors, so
+# that the presses come first) by the swap clock preloaded into it, and the table gives each program's median of its runs' medians.
 #
 #   bench/real_program_frames.sh BUILD_DIR ROUNDS PROGRAM...
 #
@@ -30,13 +31,29 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/config/lumevra"
 printf 'width = 800\nheight = 600\nfullscreen = n\nvsync = 0\n' >"$scratch/config/lumevra/init.txt"
 
-cases=("start scene" "100k-face ball")
+cases=("start scene" "100k-face ball" "start, 4 proj." "ball, 4 proj.")
 run() {  # program, case number: one run's median frame time in ms
-    local model=()
-    [ "$2" = 1 ] && model=(--model "$scratch/ball.dxf")
+    local model=() projectors=1 skip=30
+    [ $(($2 % 2)) = 1 ] && model=(--model "$scratch/ball.dxf")
+    [ "$2" -ge 2 ] && projectors=4 skip=90
+    rm -f "$scratch/stdout" && mkfifo "$scratch/stdout"
     env LP_NUM_THREADS=1 XDG_CONFIG_HOME="$scratch/config" LD_PRELOAD="$clock" \
-        SWAP_CLOCK_OUT="$scratch/out" timeout 300 "$1" --windowed "${model[@]}" \
-        >/dev/null 2>&1 </dev/null || true
+        SWAP_CLOCK_OUT="$scratch/out" SWAP_CLOCK_SKIP=$skip timeout 300 "$1" --windowed \
+        "${model[@]}" >"$scratch/stdout" 2>/dev/null </dev/null &
+    local program=$!
+    # The window takes keys once its first frame is presented.
+    grep -q -m 1 'first frame presented' <"$scratch/stdout" || true
+    cat "$scratch/stdout" >/dev/null &
+    if [ "$projectors" -gt 1 ]; then
+        local window
+        window=$(xdotool search --name '^Lumevra$' | head -n 1)
+        xdotool windowfocus --sync "$window" 2>/dev/null || true
+        for _ in $(seq $((projectors - 1))); do
+            xdotool keydown n && xdotool keyup n
+            sleep 0.2
+        done
+    fi
+    wait "$program" || true
     awk '{ print $4 }' "$scratch/out" 2>/dev/null || echo nan
     rm -f "$scratch/out"
 }
