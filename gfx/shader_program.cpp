@@ -46,15 +46,15 @@ std::string infoLog(const ShaderCalls& gl, GLuint object, bool isProgram) {
     return log;
 }
 
-// Compiles one file behind the prelude; 0 and its messages when it cannot be read or compiled.
-GLuint compile(const ShaderCalls& gl, GLenum kind, const std::string& file,
+// Compiles one file behind the prelude; 0 and its messages when it was not read or does not
+// compile.
+GLuint compile(const ShaderCalls& gl, GLenum kind, const ShaderFile& file,
                const std::string& prelude, std::vector<std::string>& messages) {
-    const FileBytes read = readBoundedFile(dataPath("shaders/" + file), maxShaderFileBytes);
-    if (!read.read()) {
-        messages.push_back("lumevra: " + shownName(file) + ": " + read.reason);
+    if (!file.failure.empty()) {
+        messages.push_back("lumevra: " + shownName(file.name) + ": " + file.failure);
         return 0;
     }
-    const std::string text(read.bytes.begin(), read.bytes.end());
+    const std::string& text = file.text;
     // Two strings: the prelude's lines are counted in the first, and its #line numbers the
     // file's own lines from 1 in the second.
     const GLchar* strings[2] = {prelude.c_str(), text.c_str()};
@@ -65,9 +65,10 @@ GLuint compile(const ShaderCalls& gl, GLenum kind, const std::string& file,
     GLint compiled = GL_FALSE;
     gl.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_TRUE) return shader;
-    for (std::string& line : shaderMessages(file, infoLog(gl, shader, false)))
+    for (std::string& line : shaderMessages(file.name, infoLog(gl, shader, false)))
         messages.push_back(std::move(line));
-    if (messages.empty()) messages.push_back("lumevra: " + shownName(file) + ": does not compile");
+    if (messages.empty())
+        messages.push_back("lumevra: " + shownName(file.name) + ": does not compile");
     gl.deleteShader(shader);
     return 0;
 }
@@ -165,10 +166,22 @@ std::string shaderPrelude(const std::vector<std::string>& defines) {
     return prelude + "#line 0\n";
 }
 
+ShaderFile readShaderFile(const std::string& name) {
+    const FileBytes read = readBoundedFile(dataPath("shaders/" + name), maxShaderFileBytes);
+    if (!read.read()) return {name, {}, read.reason};
+    return {name, std::string(read.bytes.begin(), read.bytes.end()), {}};
+}
+
 bool ShaderProgram::build(const ShaderCalls& gl, const std::string& prelude,
                           std::vector<std::string>& messages) {
-    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, vertexFile, prelude, messages);
-    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, fragmentFile, prelude, messages);
+    return build(gl, readShaderFile(vertexFile), readShaderFile(fragmentFile), prelude, messages);
+}
+
+bool ShaderProgram::build(const ShaderCalls& gl, const ShaderFile& vertexText,
+                          const ShaderFile& fragmentText, const std::string& prelude,
+                          std::vector<std::string>& messages) {
+    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, vertexText, prelude, messages);
+    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, fragmentText, prelude, messages);
     if (vertex == 0 || fragment == 0) {
         if (vertex != 0) gl.deleteShader(vertex);
         if (fragment != 0) gl.deleteShader(fragment);

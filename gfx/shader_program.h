@@ -51,6 +51,14 @@ std::vector<std::string> shaderMessages(const std::string& name, const std::stri
 // a #line directive, so that the file's first line is line 1 in the compiler's messages.
 std::string shaderPrelude(const std::vector<std::string>& defines);
 
+// A file of data/shaders/ as read: its text, or why it could not be read.
+struct ShaderFile {
+    std::string name;  // its name in data/shaders/
+    std::string text;
+    std::string failure;  // empty when it was read
+};
+ShaderFile readShaderFile(const std::string& name);
+
 // One linked program from two files of data/shaders/.
 class ShaderProgram {
   public:
@@ -62,6 +70,12 @@ class ShaderProgram {
     // `messages` holds the lines to print. True when the new program took its place.
     bool build(const ShaderCalls& gl, const std::string& prelude,
                std::vector<std::string>& messages);
+    // As build, from the two files already read, so that the variants of one program, built
+    // behind their own preludes, share one reading of the files.
+    bool build(const ShaderCalls& gl, const ShaderFile& vertexText, const ShaderFile& fragmentText,
+               const std::string& prelude, std::vector<std::string>& messages);
+    const std::string& vertexName() const { return vertexFile; }
+    const std::string& fragmentName() const { return fragmentFile; }
     // The program, 0 before a build has succeeded.
     GLuint name() const { return program; }
     void release(const ShaderCalls& gl);

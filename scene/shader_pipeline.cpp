@@ -49,13 +49,17 @@ bool ShaderPipeline::build(std::vector<std::string>& messages) {
                 messages.push_back(line);
         }
     };
+    // Every variant is built from one reading of the files, so that all of them see the same
+    // text even while an editor is writing it.
+    const ShaderFile vertex = readShaderFile(programs.front().vertexName());
+    const ShaderFile fragment = readShaderFile(programs.front().fragmentName());
     for (std::size_t i = 0; i < programs.size(); ++i) {
         std::vector<std::string> lines;
         const Variant& v = variants[i];
         const std::string prelude = shaderPrelude({"PROJECTORS " + std::to_string(v.projectors),
                                                    "LIGHTING " + std::to_string(v.lighting),
                                                    "MASKED " + std::to_string(v.masked ? 1 : 0)});
-        if (programs[i].build(gl, prelude, lines)) continue;
+        if (programs[i].build(gl, vertex, fragment, prelude, lines)) continue;
         all = false;
         keep(lines);
     }
