@@ -4,3 +4,7 @@
 inline constexpr int drawUntextured = 0;     // texturing off
 inline constexpr int drawOwnTextures = 1;    // each layer or object binds its own texture
 inline constexpr int drawCallerTexture = 2;  // texturing on, nothing bound: the caller's texture
+// A user's model for a shader, which samples unit 0 on every face: as mode 1, but a face
+// group without a texture of its own keeps texturing on with the caller's texture (a white
+// one), so that it shows its colour alone. The shipped models draw it as mode 1.
+inline constexpr int drawOwnTexturesOverCallers = 3;

@@ -181,8 +181,9 @@ void drawLayerArrays(const DxfLayer& layer) {
 // A user's model: a textured layer under white, any other in its faces' colours, and every
 // layer in white under the caller's image in mode 2. GL leaves the current colour undefined after a
 // draw from an enabled colour array; it is set back to the last corner's.
-void drawOwnColourLayer(const DxfLayer& layer, int mode) {
-    bool white = setOwnColourState(layer.flag ? layer.texture : 0, neutralGrey, mode);
+void drawOwnColourLayer(const DxfLayer& layer, int mode, GLuint callerTexture) {
+    bool white =
+        setOwnColourState(layer.flag ? layer.texture : 0, neutralGrey, mode, callerTexture);
     if (!white) {
         const std::vector<ByteColour>& colours = layer.drawColours;
         glEnableClientState(GL_COLOR_ARRAY);
@@ -228,7 +229,8 @@ void faceTheViewer() {
 // colours) the colour arrays on. GL's line width and point size are given back afterwards, and
 // the current colour set to the last end's, which GL leaves undefined after a draw from a
 // colour array.
-void drawOwnColourLines(const std::array<DxfLayer, dxfLayerSlots>& layers, int mode) {
+void drawOwnColourLines(const std::array<DxfLayer, dxfLayerSlots>& layers, int mode,
+                        GLuint callerTexture) {
     if (std::all_of(layers.begin(), layers.end(),
                     [](const DxfLayer& layer) { return layer.linePositions.empty(); }))
         return;
@@ -236,7 +238,7 @@ void drawOwnColourLines(const std::array<DxfLayer, dxfLayerSlots>& layers, int m
     glLineWidth(lineWidth);
     glPointSize(dotSize);
     faceTheViewer();
-    const bool white = setOwnColourState(0, neutralGrey, mode);
+    const bool white = setOwnColourState(0, neutralGrey, mode, callerTexture);
     if (!white) glEnableClientState(GL_COLOR_ARRAY);
     ByteColour last{};
     for (const DxfLayer& layer : layers) {
@@ -307,13 +309,14 @@ void DxfModel::buildDrawingArrays() {
 
 // The arrays are client state of this draw only: enabled here and disabled again.
 void DxfModel::draw(int mode) const {
+    const GLuint callerTexture = callerTextureOf(mode);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     for (const DxfLayer& layer : layers) {
         if (layer.faceCount == 0 || layer.drawIndices.empty()) continue;
         if (ownColours) {
-            drawOwnColourLayer(layer, mode);
+            drawOwnColourLayer(layer, mode, callerTexture);
             continue;
         }
         setTextureState(layer, mode);
@@ -321,7 +324,7 @@ void DxfModel::draw(int mode) const {
     }
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
-    if (ownColours) drawOwnColourLines(layers, mode);
+    if (ownColours) drawOwnColourLines(layers, mode, callerTexture);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (mode != drawUntextured) glEnable(GL_TEXTURE_2D);
 }

@@ -62,12 +62,13 @@ ByteColour Model3ds::ownColourOf(const MeshObject& object) const {
 // The vertex and normal arrays are client state of this draw only: enabled here and disabled
 // again.
 void Model3ds::draw(int mode) const {
+    const GLuint callerTexture = callerTextureOf(mode);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     for (const MeshObject& object : objects) {
         if (ownColours) {
             GLuint texture = object.textured == 1 ? textureOf(object) : 0;
-            bool white = setOwnColourState(texture, ownColourOf(object), mode);
+            bool white = setOwnColourState(texture, ownColourOf(object), mode, callerTexture);
             drawObject(object, white, nullptr);
             continue;
         }

@@ -16,7 +16,8 @@ void setPartState(const ObjPart& part, int mode) {
     bool textured = part.texture != 0;
     if (textured && mode != drawUntextured) {
         glEnable(GL_TEXTURE_2D);
-        if (mode == drawOwnTextures) glBindTexture(GL_TEXTURE_2D, part.texture);
+        if (mode == drawOwnTextures || mode == drawOwnTexturesOverCallers)
+            glBindTexture(GL_TEXTURE_2D, part.texture);
         glColor3ub(255, 255, 255);
         return;
     }
@@ -30,11 +31,11 @@ void setPartState(const ObjPart& part, int mode) {
 
 // A user's model: the texture, else the vertex colours, else the material's Kd, else grey;
 // every part under the caller's image in mode 2. Returns whether the colour array is used.
-bool setOwnPartState(const ObjPart& part, int mode) {
+bool setOwnPartState(const ObjPart& part, int mode, GLuint callerTexture) {
     bool diffuse = part.hasMaterial && part.hasDiffuse;
     ByteColour colour =
         diffuse ? ByteColour{part.colour[0], part.colour[1], part.colour[2]} : neutralGrey;
-    bool white = setOwnColourState(part.texture, colour, mode);
+    bool white = setOwnColourState(part.texture, colour, mode, callerTexture);
     if (white || part.colours.empty()) return false;
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(3, GL_UNSIGNED_BYTE, 0, part.colours.data());
@@ -85,10 +86,11 @@ void drawLinesAndPoints(const ObjPart& part) {
 // GL leaves the current colour undefined after a draw from an enabled colour array; it is set
 // back to the colour of the last corner drawn.
 void ObjModel::draw(int mode) const {
+    const GLuint callerTexture = callerTextureOf(mode);
     for (const ObjPart& part : parts) {
         bool colourArray = false;
         if (ownColours)
-            colourArray = setOwnPartState(part, mode);
+            colourArray = setOwnPartState(part, mode, callerTexture);
         else
             setPartState(part, mode);
         glEnableClientState(GL_VERTEX_ARRAY);

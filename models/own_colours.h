@@ -6,7 +6,8 @@
 // The scene gathers the light on the model first, in white: the light from the view and each
 // projector's image (mode 2, every face white under the caller's texture). It then draws the
 // model once more in its own colours and textures at full strength (mode 1), multiplied into
-// the light gathered: a face shows its colour times the light that reaches it.
+// the light gathered: a face shows its colour times the light that reaches it. The shaders do
+// both in one pass (mode 3), the light gathered in white and multiplied by the colours drawn.
 #pragma once
 
 #include <GL/gl.h>
@@ -23,7 +24,10 @@ static_assert(sizeof(ByteColour) == 3, "colour arrays are tightly packed bytes")
 inline constexpr ByteColour neutralGrey = {204, 204, 204};
 // Texture state and colour of a face group of a user's model. Mode 2 draws every face in white
 // under the caller's image; mode 1 binds `texture` where there is one and draws the rest
-// untextured; mode 0 draws untextured. A textured face is drawn under white (its texture is its
-// colour), any other in `colour`. Returns whether the face group is drawn under white, and so
-// takes no colour array.
-bool setOwnColourState(GLuint texture, const ByteColour& colour, int mode);
+// untextured; mode 3 does the same but binds `callerTexture` for the rest; mode 0 draws
+// untextured. A textured face is drawn under white (its texture is its colour), any other in
+// `colour`. Returns whether the face group is drawn under white, and so takes no colour array.
+bool setOwnColourState(GLuint texture, const ByteColour& colour, int mode, GLuint callerTexture);
+// The texture bound on the active unit as a draw in mode 3 begins, which its untextured face
+// groups take (setOwnColourState); 0 in any other mode.
+GLuint callerTextureOf(int mode);

@@ -58,9 +58,9 @@ void planProjectors(const FrameState& state, FramePlan& plan) {
 FramePlan planShaderFrame(const FrameState& state) {
     FramePlan plan;
     plan.pipeline = Pipeline::shaders;
-    plan.modelOwnColours = state.modelColours == ModelColours::litByImages
-                               ? ModelOwnColours::viewLight
-                               : ModelOwnColours::ownTextures;
+    if (state.modelColours == ModelColours::litByImages)
+        plan.modelOwnColours =
+            state.wireframe ? ModelOwnColours::viewLight : ModelOwnColours::viewLightTimesOwn;
     plan.culling = cullingOf(state);
     plan.modelLitByProjectors = state.lightingOn;
     plan.firstImageLit = state.litFromLoading;
@@ -72,7 +72,7 @@ FramePlan planShaderFrame(const FrameState& state) {
     } else {
         add(plan, FrameStep::shadedSurfaces);
     }
-    if (state.modelShown && state.modelColours == ModelColours::litByImages)
+    if (state.modelShown && plan.modelOwnColours == ModelOwnColours::viewLight)
         add(plan, FrameStep::modelColoursMultiplied);
     add(plan, FrameStep::panesAndSprites);
     if (state.frustumShown) add(plan, FrameStep::frustumEdges);

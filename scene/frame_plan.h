@@ -11,10 +11,12 @@
 // the picture it has always had.
 //
 // The shader pipeline draws every surface once: its own colours and every projector's image
-// with its shadow in one pass of one program, whatever the order; only the user's model's own
-// colours still multiply what it gathered, in a pass of their own. Wireframe keeps the older
-// order's two parts, so that shared outlines count as they do there: the first image laying
-// the depth, then the own colours and the further images added, every projector in each.
+// with its shadow in one pass of one program, whatever the order, the user's model's own
+// colours multiplying what it gathers in that same pass. Wireframe keeps the older order's two
+// parts, so that shared outlines count as they do there: the first image laying the depth,
+// then the own colours and the further images added, every projector in each; the user's
+// model's colours then multiply the sum in a pass of their own, since each part alone would
+// multiply only its share of the light.
 #pragma once
 
 #include <array>
@@ -49,6 +51,7 @@ enum class ModelOwnColours : std::uint8_t {
     ownTextures,               // its own textures and colours
     ownTexturesAndFirstImage,  // the same with the first projector's image, in one pass
     viewLight,                 // white in the light from the view, for its colours to multiply
+    viewLightTimesOwn,         // the same, its colours multiplying it in the same shader pass
 };
 
 // Which of the model's faces the frame's passes leave out.

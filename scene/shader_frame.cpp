@@ -2,8 +2,8 @@
 // data/shaders/ for the number of projectors, its own colours and each projector's image with
 // its shadow added in one pass. The light's views are made as for the fixed-function frame
 // (light_view.cpp, which draws the model into them with the light's-view program); the panes,
-// the sprites, the frustum's edges and the user's model's colours are drawn as the
-// fixed-function frame draws them, after this pass.
+// the sprites, the frustum's edges and, in wireframe, the user's model's colours are drawn as
+// the fixed-function frame draws them, after this pass.
 //
 // The fixed-function frame's steps become uniforms here: the eye planes one matrix per
 // projector (whose q also tells the clip plane at the light), the light of each pass a
@@ -87,6 +87,7 @@ struct ShadedSurface {
     float imageWeight = 1.0f;
     bool ownLit = false;                         // lit by the first projector's light
     bool viewLit = false;                        // the user's model's light from the view
+    bool ownMultiplied = false;                  // its own colours multiply it in this pass
     std::array<bool, maxProjectors> imageLit{};  // lit by its projector's light
     bool firstImageInLoadingLight = false;       // image 0 lit where loading left it
     bool masked = false;                         // some image under its shadow's mask
@@ -112,8 +113,10 @@ ShadedSurface Scene::shadedRoom(const FramePlan& plan) const {
 
 ShadedSurface Scene::shadedModel(const FramePlan& plan) const {
     ShadedSurface model;
-    if (plan.modelOwnColours == ModelOwnColours::viewLight) {
+    if (plan.modelOwnColours == ModelOwnColours::viewLight ||
+        plan.modelOwnColours == ModelOwnColours::viewLightTimesOwn) {
         model.viewLit = true;
+        model.ownMultiplied = plan.modelOwnColours == ModelOwnColours::viewLightTimesOwn;
     } else {
         model.ownWeight = model.imageWeight = modelGrey();
         model.ownLit = plan.modelLitByProjectors;
@@ -166,6 +169,7 @@ void Scene::setShadedUniforms(GLuint program, const ShadedSurface& surface, Shad
     gl.uniform1f(at("imageWeight"), surface.imageWeight);
     gl.uniform1i(at("ownLit"), surface.ownLit);
     gl.uniform1i(at("viewLit"), surface.viewLit);
+    gl.uniform1i(at("ownMultiplies"), surface.ownMultiplied);
     gl.uniform1i(at("colourMaterial"), glIsEnabled(GL_COLOR_MATERIAL));
 }
 
@@ -220,11 +224,13 @@ void Scene::drawShadedSurfaces(const FramePlan& plan, ShadedPart part) {
         turnModel();
         beginCulling(plan.culling);
         if (model.viewLit) {
-            // White in the light from the view, the images added; the user's model's own
-            // colours multiply the sum in their own pass.
+            // White in the light from the view, the images added, and in fill the user's
+            // model's own colours and textures multiplying the sum; its faces without a
+            // texture take the white one. In wireframe its colours multiply in their own pass.
             glBindTexture(GL_TEXTURE_2D, whiteTexture);
             glEnable(GL_VERTEX_PROGRAM_TWO_SIDE);  // the rasteriser picks each side's colour
-            drawShaded(model, part, view, [&] { shownModel->draw(drawCallerTexture); });
+            const int mode = model.ownMultiplied ? drawOwnTexturesOverCallers : drawCallerTexture;
+            drawShaded(model, part, view, [&] { shownModel->draw(mode); });
             glDisable(GL_VERTEX_PROGRAM_TWO_SIDE);
         } else {
             // The ring and the sphere bind no texture of their own and are drawn with this one.

@@ -39,6 +39,12 @@ varying vec3 surfaceColour;
 #if LIGHTING == 2
 varying vec3 imageLight[PROJECTORS];
 #endif
+#if LIGHTING > 0
+// The user's model in fill: its own colours (the drawing's colour, and its own texture on unit
+// 0) multiply the light it gathered, in white, in this pass.
+uniform bool ownMultiplies;
+varying vec3 ownColour;
+#endif
 
 // The light of image `i` on this pixel, before its texture.
 #if LIGHTING == 0
@@ -90,6 +96,9 @@ void main() {
     vec3 colour = gl_Color.rgb * (own + images);
 #else
     vec3 colour = gl_Color.rgb * own + images;
+    // glBlendFunc(GL_DST_COLOR, GL_ZERO) of the own colours' pass: the light gathered, clamped
+    // at full white as the frame's buffer holds it, times the colours under their texture.
+    if (ownMultiplies) colour = min(gl_Color.rgb + images, vec3(1.0)) * own * ownColour;
 #endif
     // The additive blend's clamp at full white.
     gl_FragColor = vec4(min(colour, vec3(1.0)), 1.0);

@@ -42,11 +42,22 @@ uniform bool viewLit;
 // material of both sides.
 uniform bool colourMaterial;
 uniform float ownShown;
+// The user's model in fill: its own colours multiply the light it gathers in this same pass,
+// where the fixed-function frame draws them once more, blended by multiplication. The light
+// is then gathered in white, as that frame gathers it (its glColor and its texture white), and
+// the drawing's colour goes on to the fragment shader as the model's own.
+uniform bool ownMultiplies;
+varying vec3 ownColour;
+
+// The colour the light is gathered in: the drawing's, or white where the own colours multiply.
+vec4 gatheringColour() {
+    return ownMultiplies ? vec4(1.0) : gl_Color;
+}
 
 // The ambient and diffuse material of one side, where the pass's glColor is `weight` times
 // the drawing's colour.
 vec4 materialOf(vec4 material, float weight) {
-    return colourMaterial ? weight * gl_Color : material;
+    return colourMaterial ? weight * gatheringColour() : material;
 }
 
 // The light from the view on one side of a face: the scene's ambient and GL_LIGHT1's dim
@@ -96,17 +107,20 @@ void main() {
     // GL_NORMALIZE is off: the normal as the drawing gives it, under the modelview.
     vec3 normal = gl_NormalMatrix * gl_Normal;
 #endif
+#if LIGHTING > 0
+    ownColour = gl_Color.rgb;
+#endif
 #if LIGHTING == 1
-    surfaceColour = gl_Color.rgb;
+    surfaceColour = gatheringColour().rgb;
 #endif
 #if LIGHTING == 2
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
-    vec3 own = ownWeight * gl_Color.rgb;
+    vec3 own = ownWeight * gatheringColour().rgb;
     if (ownLit) own = lightFrom(lightAt[0], eye.xyz, normal, ownWeight);
     gl_FrontColor = vec4(ownShown * own, 1.0);
     gl_BackColor = gl_FrontColor;
     for (int i = 0; i < PROJECTORS; ++i) {
-        imageLight[i] = imageWeight * gl_Color.rgb;
+        imageLight[i] = imageWeight * gatheringColour().rgb;
         if (imageLit[i]) imageLight[i] = lightFrom(lightAt[i], eye.xyz, normal, imageWeight);
         imageLight[i] *= imageShown[i];
     }

@@ -185,14 +185,23 @@ TEST(ShaderFramePlan, EachStateGivesItsSteps) {
          Pipeline::shaders,
          {Step::lightViews, Step::shadedFirstImage, Step::shadedRestAdded, Step::panesAndSprites},
          ModelOwnColours::ownTextures},
-        {"the user's model: its colours multiplied after",
+        {"the user's model: its colours multiply the light in the same pass",
          [](FrameState& s) {
              s.modelColours = ModelColours::litByImages;
              s.imageOverOwnTextures = false;
          },
          Pipeline::shaders,
-         {Step::lightViews, Step::shadedSurfaces, Step::modelColoursMultiplied,
-          Step::panesAndSprites},
+         {Step::lightViews, Step::shadedSurfaces, Step::panesAndSprites},
+         ModelOwnColours::viewLightTimesOwn},
+        {"and in wireframe in a pass of their own, after both parts",
+         [](FrameState& s) {
+             s.modelColours = ModelColours::litByImages;
+             s.imageOverOwnTextures = false;
+             s.wireframe = true;
+         },
+         Pipeline::shaders,
+         {Step::lightViews, Step::shadedFirstImage, Step::shadedRestAdded,
+          Step::modelColoursMultiplied, Step::panesAndSprites},
          ModelOwnColours::viewLight},
         {"a solid with an untextured layer: the fixed-function plan",
          [](FrameState& s) { s.imageOverOwnTextures = false; },

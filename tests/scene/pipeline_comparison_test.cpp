@@ -12,11 +12,45 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "core/data_folder.h"
 #include "core/input_state.h"
 #include "tests/scene/scene_fixture.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/file_bytes.h"
 
 namespace {
+
+// The folder of the test's own files, made for the suite and removed after it.
+std::filesystem::path fixtureFolder;
+
+// A user's OBJ of two squares side by side, facing the viewer: the first in a texture of a red
+// and a blue half, the second in a green material without one. The face without a texture
+// comes after the one with it, so that a drawing which leaves the last texture bound under it
+// shows that texture.
+std::string partsObj() {
+    std::vector<std::uint8_t> halves;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            halves.insert(halves.end(), x < 4 ? std::initializer_list<std::uint8_t>{200, 40, 40}
+                                              : std::initializer_list<std::uint8_t>{40, 40, 200});
+    const std::filesystem::path folder = fixtureFolder;
+    writeFileBytes((folder / "halves.bmp").string(), encodeBmp24(8, 8, halves));
+    writeFileText((folder / "parts.mtl").string(),
+                  "newmtl halves\nKd 1 1 1\nmap_Kd halves.bmp\nnewmtl green\nKd 0.2 0.8 0.2\n");
+    std::string obj = "mtllib parts.mtl\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
+    for (int square = 0; square < 2; ++square) {
+        const int left = 3 * square - 3;
+        for (int corner = 0; corner < 4; ++corner)
+            obj += "v " + std::to_string(left + (corner == 1 || corner == 2 ? 2 : 0)) + " " +
+                   std::to_string(corner >= 2 ? 1 : -1) + " 0\n";
+    }
+    obj += "usemtl halves\nf 1/1 2/2 3/3 4/4\nusemtl green\nf 5 6 7 8\n";
+    const std::string path = (folder / "parts.obj").string();
+    writeFileText(path, obj);
+    return path;
+}
 
 // How far the two pictures may part: the mean difference of a channel, and the share of
 // pixels where some channel differs by more than `farOff` levels.
@@ -53,9 +87,14 @@ struct PipelineCase {
     int model = ringModel;
     // Set on the built scene before its frames: toggles, projectors, a model of the user's.
     std::function<void(Scene&)> setUp = [](Scene&) {};
-    int frames = 2;          // 1: the scene's first frame, still lit from loading
-    bool userModel = false;  // data/Icosahedron_20.dxf as the user's own model
+    int frames = 2;  // 1: the scene's first frame, still lit from loading
+    // The user's own model, where the case shows one: its path.
+    std::function<std::string()> userModel = {};
 };
+
+std::string icosahedron() {
+    return dataPath("Icosahedron_20.dxf");
+}
 
 // A projector more, from `from` looking down the z axis as the first view does.
 void addProjectorFrom(Scene& scene, Vector3 from) {
@@ -81,13 +120,13 @@ const PipelineCase cases[] = {
     {"cube", firstSolidModel + 2},
     {"octahedron", firstSolidModel + 3},
     {"icosahedron", firstSolidModel + 4},
-    {"user's model", userModelIndex, [](Scene&) {}, 2, true},
+    {"user's model", userModelIndex, [](Scene&) {}, 2, icosahedron},
     {"two projectors", ringModel, [](Scene& s) { addProjectors(s, 1); }},
     {"three projectors", teapotModel, [](Scene& s) { addProjectors(s, 2); }},
     {"four projectors", ringModel, [](Scene& s) { addProjectors(s, 3); }},
     {"four projectors, room alone", noModel, [](Scene& s) { addProjectors(s, 3); }},
     {"four projectors, user's model", userModelIndex, [](Scene& s) { addProjectors(s, 3); }, 2,
-     true},
+     icosahedron},
     {"shadow off (T)", teapotModel, [](Scene& s) { s.shadowOn = false; }},
     {"frustum shown (V)", ringModel, [](Scene& s) { s.frustumShown = true; }},
     {"wireframe (P)", ringModel, [](Scene& s) { s.wireframe = true; }},
@@ -104,7 +143,11 @@ const PipelineCase cases[] = {
          s.lightingOn = true;
          addProjectors(s, 2);
      }},
-    {"lighting, user's model", userModelIndex, [](Scene& s) { s.lightingOn = true; }, 2, true},
+    {"lighting, user's model", userModelIndex, [](Scene& s) { s.lightingOn = true; }, 2,
+     icosahedron},
+    {"user's OBJ, plain parts after a textured one", userModelIndex, [](Scene&) {}, 2, partsObj},
+    {"the same, lit", userModelIndex, [](Scene& s) { s.lightingOn = true; }, 2, partsObj},
+    {"the same in wireframe", userModelIndex, [](Scene& s) { s.wireframe = true; }, 2, partsObj},
     {"first frame", ringModel, [](Scene&) {}, 1},
     {"light's view inset (I)", ringModel, [](Scene&) { lasting.lightViewShown = true; }},
     {"shadow from the back buffer", teapotModel, [](Scene& s) { s.useBackBufferForShadow(); }},
@@ -112,6 +155,13 @@ const PipelineCase cases[] = {
 
 class PipelineComparisonTest : public ::testing::TestWithParam<PipelineCase> {
   protected:
+    static void SetUpTestSuite() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumevra-pipelines-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        fixtureFolder = pattern;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(fixtureFolder); }
     void TearDown() override {
         scene.reset();
         resetProcessState();
@@ -125,7 +175,7 @@ class PipelineComparisonTest : public ::testing::TestWithParam<PipelineCase> {
         lasting.rotationSpeed = {0.0f, 0.0f, 0.0f};
         lasting.rotationAngle = {30.0f, 30.0f, 0.0f};
         lasting.modelIndex = c.model;
-        if (c.userModel) lasting.userFiles.model = dataPath("Icosahedron_20.dxf");
+        if (c.userModel) lasting.userFiles.model = c.userModel();
         scene = std::make_unique<Scene>();
         if (loadFailed) return {};
         c.setUp(*scene);
