@@ -145,7 +145,7 @@ const PipelineCase cases[] = {
      }},
     {"lighting, user's model", userModelIndex, [](Scene& s) { s.lightingOn = true; }, 2,
      icosahedron},
-    {"user's OBJ, plain parts after a textured one", userModelIndex, [](Scene&) {}, 2, partsObj},
+    {"user's OBJ, plain after textured", userModelIndex, [](Scene&) {}, 2, partsObj},
     {"the same, lit", userModelIndex, [](Scene& s) { s.lightingOn = true; }, 2, partsObj},
     {"the same in wireframe", userModelIndex, [](Scene& s) { s.wireframe = true; }, 2, partsObj},
     {"first frame", ringModel, [](Scene&) {}, 1},
