@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/vector_math.h"
 #include "models/counted_arrays.h"
@@ -119,57 +120,83 @@ struct CutTriangle {
     std::array<bool, 3> shown;
 };
 
-void appendTriangle(DxfLayer& layer, const DxfFace& face, const Outline& outline,
-                    const CutTriangle& t) {
+// Its three corners go into the arrays, each with the edge flag of the edge it starts, and the
+// number of the first is returned; none where the triangle has no area, and so draws nothing.
+std::optional<GLuint> appendTriangleCorners(DxfLayer& layer, const DxfFace& face,
+                                            const Outline& outline, const CutTriangle& t) {
     const int i = outline.corners[t.at[0]], j = outline.corners[t.at[1]],
               k = outline.corners[t.at[2]];
     const Vector3 &a = face.corners[i], &b = face.corners[j], &c = face.corners[k];
     const Vector3 area = cross(b - a, c - a);
-    if (area.x == 0.0f && area.y == 0.0f && area.z == 0.0f) return;  // draws nothing
+    if (area.x == 0.0f && area.y == 0.0f && area.z == 0.0f) return std::nullopt;
     auto tex = [](int corner) { return Vector2{texCorners[corner][0], texCorners[corner][1]}; };
     auto flag = [](bool shown) { return static_cast<GLboolean>(shown ? GL_TRUE : GL_FALSE); };
     const GLuint first = static_cast<GLuint>(layer.drawPositions.size());
-    layer.drawIndices.insert(layer.drawIndices.end(), {first, first + 1, first + 2});
     layer.drawPositions.insert(layer.drawPositions.end(), {a, b, c});
     layer.drawNormals.insert(layer.drawNormals.end(), 3, face.normal);
     layer.drawTexCoords.insert(layer.drawTexCoords.end(), {tex(i), tex(j), tex(k)});
     layer.drawColours.insert(layer.drawColours.end(), 3, face.colour);
     layer.drawEdgeFlags.insert(layer.drawEdgeFlags.end(),
                                {flag(t.shown[0]), flag(t.shown[1]), flag(t.shown[2])});
+    return first;
 }
 
 // A three-cornered outline is one triangle; a four-cornered one two, on either side of the cut,
-// whose edge along the cut is not shown. Pieces without area are left out.
+// whose edge along the cut is not shown. Pieces without area are left out. Each triangle's
+// corners stand in the arrays with their edge flags, which an outline is drawn from; a filled
+// face is drawn by index, its second triangle taking the two corners along the cut from the
+// first (equal but for the edge flags, which count in outline only), so that the face's four
+// corners are each worked out once.
 void appendCutFace(DxfLayer& layer, const DxfFace& face) {
     const Outline outline = outlineOf(face);
     const auto& shown = outline.shown;
+    std::vector<GLuint>& indices = layer.drawIndices;
     if (outline.count == 3) {
-        appendTriangle(layer, face, outline, {{1, 0, 2}, {shown[0], shown[2], shown[1]}});
+        if (auto t = appendTriangleCorners(layer, face, outline,
+                                           {{1, 0, 2}, {shown[0], shown[2], shown[1]}}))
+            indices.insert(indices.end(), {*t, *t + 1, *t + 2});
         return;
     }
     if (outline.count != 4) return;
     const int d = diagonalOf(face.corners);
     const int e = d + 1, f = d + 2, g = (d + 3) % 4;
-    appendTriangle(layer, face, outline, {{e, d, f}, {shown[d], false, shown[e]}});
-    appendTriangle(layer, face, outline, {{f, d, g}, {false, shown[g], shown[f]}});
+    const auto one =
+        appendTriangleCorners(layer, face, outline, {{e, d, f}, {shown[d], false, shown[e]}});
+    const auto two =
+        appendTriangleCorners(layer, face, outline, {{f, d, g}, {false, shown[g], shown[f]}});
+    if (one) indices.insert(indices.end(), {*one, *one + 1, *one + 2});
+    if (two && one)
+        indices.insert(indices.end(), {*one + 2, *one + 1, *two + 2});  // f and d from the first
+    else if (two)
+        indices.insert(indices.end(), {*two, *two + 1, *two + 2});
+}
+
+// Whether polygons are drawn as outlines (or points), where edge flags count.
+bool outlined() {
+    GLint polygonModes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    return polygonModes[0] != GL_FILL || polygonModes[1] != GL_FILL;
 }
 
 // Draws the layer's arrays as its faces' strips drew them. The strips set the current normal
 // and texture coordinate to the last face's last corner; GL leaves both undefined after a
 // draw from enabled arrays, so they are set back to that. A user's faces carry edge flags,
-// which in the outline polygon mode leave out the edges along their cuts; the current flag is
-// set back to its initial true, which shows every edge.
+// which in the outline polygon mode leave out the edges along their cuts: outlined, its
+// triangles are drawn from the arrays as they stand, each corner with its own flag, and the
+// current flag is then set back to its initial true, which shows every edge.
 void drawLayerArrays(const DxfLayer& layer) {
-    const bool flagged = !layer.drawEdgeFlags.empty();
+    const bool flagged = !layer.drawEdgeFlags.empty() && outlined();
     glVertexPointer(3, GL_FLOAT, 0, layer.drawPositions.data());
     glNormalPointer(GL_FLOAT, 0, layer.drawNormals.data());
     glTexCoordPointer(2, GL_FLOAT, 0, layer.drawTexCoords.data());
     if (flagged) {
         glEnableClientState(GL_EDGE_FLAG_ARRAY);
         glEdgeFlagPointer(0, layer.drawEdgeFlags.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(layer.drawPositions.size()));
+    } else {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(layer.drawIndices.size()),
+                       GL_UNSIGNED_INT, layer.drawIndices.data());
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(layer.drawIndices.size()), GL_UNSIGNED_INT,
-                   layer.drawIndices.data());
     if (flagged) {
         glDisableClientState(GL_EDGE_FLAG_ARRAY);
         glEdgeFlag(GL_TRUE);

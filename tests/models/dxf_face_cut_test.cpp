@@ -2,6 +2,10 @@
 // inside it, wherever its notch is and whichever way its corners run; wireframe shows the
 // outline without the cut and without the edges the file hides; repeated corners make a
 // triangle, and what has no area draws nothing.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "core/vector_math.h"
 #include "tests/models/dxf_user_fixture.h"
 
@@ -187,4 +191,62 @@ TEST_F(DxfUserTest, AFaceIsLitFromTheSideItsOutlineFaces) {
         EXPECT_FLOAT_EQ(normal.y, 0.0f);
         EXPECT_FLOAT_EQ(normal.z, 1.0f);
     }
+}
+
+// Filled, a face is drawn by index, its second triangle taking the two corners along the cut
+// from the first; the picture is the one its triangles give drawn from their own corners, in
+// the arrays as they stand, with the back faces culled, so that a triangle turned the other
+// way would be missing.
+TEST_F(DxfUserTest, AFilledFaceDrawnByIndexGivesThePixelsOfItsTrianglesOwnCorners) {
+    const Vector3 a = square[0], b = square[1], c = square[2], d = square[3];
+    std::vector<std::array<Vector3, 4>> shapes;
+    for (int first = 0; first < 4; ++first) shapes.push_back(arrowheadFrom(first, first % 2 == 1));
+    shapes.insert(shapes.end(),
+                  {{a, b, c, d}, {a, b, c, c}, {a, (a + b) * 0.5f, b, d}, {d, c, b, a}});
+    // Each shape a quarter of its size, four in a row, in two rows, so that none covers another.
+    std::string faces;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        std::array<Vector3, 4> placed{};
+        const Vector3 offset = {1.25f * float(i % 4), 2.5f * float(i / 4), 0.0f};
+        for (int k = 0; k < 4; ++k) placed[k] = shapes[i][k] * 0.25f + offset;
+        faces += faceEntity(placed);
+    }
+    auto model = read(entitiesOf(faces));
+    ASSERT_EQ(loadFailed, 0);
+    const DxfLayer& layer = model->layers[0];
+    std::vector<GLuint> used = layer.drawIndices;
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    ASSERT_LT(used.size(), layer.drawPositions.size()) << "no corner is shared";
+    auto picture = [&](const std::function<void()>& draw) {
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        draw();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < width; ++y)
+            for (int x = 0; x < width; ++x) pixels.push_back(platform.pixel(x, y));
+        return pixels;
+    };
+
+    const std::vector<Rgb> byIndex = picture([&] { drawAlone(*model, false); });
+    const std::vector<Rgb> fromCorners = picture([&] {
+        drawAlone(*model, false);  // the same state, then the arrays as they stand
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, layer.drawPositions.data());
+        glNormalPointer(GL_FLOAT, 0, layer.drawNormals.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(layer.drawPositions.size()));
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+    });
+
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < byIndex.size(); ++i) differing += byIndex[i] != fromCorners[i];
+    EXPECT_EQ(differing, 0u) << "pixels that differ";
+    EXPECT_NE(std::count(byIndex.begin(), byIndex.end(), roomColour), width * width);
 }
