@@ -34,6 +34,13 @@ bool countModelMemory(std::uint64_t bytes) {
     return !count.exceeded;
 }
 
+bool spareModelMemory(std::uint64_t bytes) {
+    if (!count.counting) return true;
+    if (count.exceeded || bytes > count.budget - std::min(count.taken, count.budget)) return false;
+    count.taken += bytes;
+    return true;
+}
+
 bool modelMemoryExceeded() {
     return count.counting && count.exceeded;
 }

@@ -17,6 +17,9 @@ std::uint64_t modelMemoryBudgetFor(std::uint64_t machineBytes);
 void beginModelMemoryCount(std::uint64_t budgetBytes);
 // Adds `bytes` to the count; false once the count has passed the budget.
 bool countModelMemory(std::uint64_t bytes);
+// Counts `bytes` only where the budget has them to spare; false, with nothing counted and the
+// count not passed, where it has not. For room a model can do without.
+bool spareModelMemory(std::uint64_t bytes);
 // Whether the count has passed its budget since it began.
 bool modelMemoryExceeded();
 // The budget of the count in progress, for the message that refuses a model.

@@ -171,13 +171,6 @@ void appendCutFace(DxfLayer& layer, const DxfFace& face) {
         indices.insert(indices.end(), {*two, *two + 1, *two + 2});
 }
 
-// Whether polygons are drawn as outlines (or points), where edge flags count.
-bool outlined() {
-    GLint polygonModes[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
-    return polygonModes[0] != GL_FILL || polygonModes[1] != GL_FILL;
-}
-
 // Draws the layer's arrays as its faces' strips drew them. The strips set the current normal
 // and texture coordinate to the last face's last corner; GL leaves both undefined after a
 // draw from enabled arrays, so they are set back to that. A user's faces carry edge flags,
@@ -185,7 +178,7 @@ bool outlined() {
 // triangles are drawn from the arrays as they stand, each corner with its own flag, and the
 // current flag is then set back to its initial true, which shows every edge.
 void drawLayerArrays(const DxfLayer& layer) {
-    const bool flagged = !layer.drawEdgeFlags.empty() && outlined();
+    const bool flagged = !layer.drawEdgeFlags.empty() && polygonsOutlined();
     glVertexPointer(3, GL_FLOAT, 0, layer.drawPositions.data());
     glNormalPointer(GL_FLOAT, 0, layer.drawNormals.data());
     glTexCoordPointer(2, GL_FLOAT, 0, layer.drawTexCoords.data());

@@ -42,10 +42,17 @@ bool setOwnPartState(const ObjPart& part, int mode, GLuint callerTexture) {
     return true;
 }
 
-// The triangles, with their edge flags where some edge is a cut. GL leaves the current edge
-// flag undefined after a draw from an enabled edge flag array; it is set back to its start.
+// The triangles: filled, by index over the corners they share; in outline from the arrays as
+// they stand, with their edge flags where some edge is a cut. GL leaves the current edge flag
+// undefined after a draw from an enabled edge flag array; it is set back to its start.
 void drawTriangles(const ObjPart& part) {
-    const bool flags = !part.edgeFlags.empty();
+    const bool outline = polygonsOutlined();
+    if (!outline && !part.triangleIndices.empty()) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.triangleIndices.size()),
+                       GL_UNSIGNED_INT, part.triangleIndices.data());
+        return;
+    }
+    const bool flags = !part.edgeFlags.empty() && outline;
     if (flags) {
         glEnableClientState(GL_EDGE_FLAG_ARRAY);
         glEdgeFlagPointer(0, part.edgeFlags.data());

@@ -700,15 +700,12 @@ bool names(std::int32_t index, const std::vector<T>& list) {
 class ObjBuilder {
   public:
     ObjBuilder(const ObjStatements& statements, const std::vector<tinyobj::material_t>& library,
-               const std::set<std::string>& withoutKd, std::vector<ObjPart>& into,
-               ModelTextureSearch* userTextures)
-        : read(statements),
-          materials(library),
-          withoutDiffuse(withoutKd),
-          parts(into),
-          search(userTextures) {}
+               const std::set<std::string>& withoutKd, std::vector<ObjPart>& into)
+        : read(statements), materials(library), withoutDiffuse(withoutKd), parts(into) {}
 
-    void build() {
+    // Builds the parts; their materials' texture names are given back, for the textures to
+    // load once the statements are gone (loadPartTextures).
+    std::vector<std::string> build() {
         // The normals are computed only where some corner needs one: a file that gives every
         // triangle corner its normal (and has no lines or points) needs none.
         if (needsComputedNormals()) computed = computedNormals(read);
@@ -722,7 +719,7 @@ class ObjBuilder {
             addPart(read.partMaterials[i], extents[i]);
         }
         for (Kind kind : {triangles, lines, points}) fill(kind, extents);
-        loadTextures();
+        return std::move(textureNames);
     }
 
   private:
@@ -851,19 +848,6 @@ class ObjBuilder {
         return part;
     }
 
-    // The map_Kd name goes to the texture loader as the 3DS map names do. A texture that does
-    // not load is not a failure of the model (the loader has shown its message): the faces
-    // are drawn in the material's colour. A user's model has its own search.
-    void loadTextures() {
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (textureNames[i].empty()) continue;
-            if (search)
-                search->load(textureNames[i].c_str(), &parts[i].texture);
-            else
-                loadModelTexture(textureNames[i].c_str(), &parts[i].texture);
-        }
-    }
-
     const ObjStatements& read;
     const std::vector<tinyobj::material_t>& materials;
     const std::set<std::string>& withoutDiffuse;
@@ -871,8 +855,21 @@ class ObjBuilder {
     std::vector<Vector3> computed;          // one a position, where some corner needs them
     std::vector<Vector3> unitNormals;       // the file's normals, made unit length
     std::vector<std::string> textureNames;  // of each part's material, empty when none
-    ModelTextureSearch* search;
 };
+
+// The map_Kd name goes to the texture loader as the 3DS map names do. A texture that does not
+// load is not a failure of the model (the loader has shown its message): the faces are drawn
+// in the material's colour. A user's model has its own search.
+void loadPartTextures(std::vector<ObjPart>& parts, const std::vector<std::string>& names,
+                      ModelTextureSearch* search) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (names[i].empty()) continue;
+        if (search)
+            search->load(names[i].c_str(), &parts[i].texture);
+        else
+            loadModelTexture(names[i].c_str(), &parts[i].texture);
+    }
+}
 
 }  // namespace
 
@@ -1000,6 +997,44 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
 // not hold, a face naming a vertex the file lacks) goes to standard error; the model is drawn
 // without it. A file that would take more than the model's memory budget is not read at all:
 // the count says so, and the caller refuses the model.
+namespace {
+
+bool sameCorner(const ObjPart& part, std::size_t a, std::size_t b) {
+    const auto same = [](const auto& x, const auto& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    return same(part.positions[a], part.positions[b]) && same(part.normals[a], part.normals[b]) &&
+           (part.texCoords.empty() || same(part.texCoords[a], part.texCoords[b])) &&
+           (part.colours.empty() || same(part.colours[a], part.colours[b]));
+}
+
+// Each triangle corner takes the number of an equal corner among the two triangles before it:
+// the second triangle of a four-cornered face shares the two corners along its cut with the
+// first, and a face shares the edge it has with the face before it in the file, as exporters
+// write a mesh's faces row by row. Equal corners draw exactly alike, so the picture is the
+// same; only a filled triangle is drawn by index (edge flags, which differ between equal
+// corners, count in outline only).
+void shareTriangleCorners(ObjPart& part) {
+    const std::size_t corners = part.triangleCorners();
+    if (corners == 0 || !spareModelMemory(corners * sizeof(GLuint))) return;
+    part.triangleIndices.resize(corners);
+    constexpr std::size_t lookBack = 6;  // the corners of the two triangles before
+    for (std::size_t i = 0; i < corners; ++i) {
+        if (i % (3 * trianglesPerProgressReport) == 0) reportLoadProgress();
+        GLuint number = static_cast<GLuint>(i);
+        for (std::size_t back = i - i % 3; back > 0 && i - back < lookBack + i % 3;) {
+            --back;
+            if (sameCorner(part, back, i)) {
+                number = part.triangleIndices[back];
+                break;
+            }
+        }
+        part.triangleIndices[i] = number;
+    }
+}
+
+}  // namespace
+
 void ObjModel::read(std::string_view text, ObjLibraryReader& libraries, const char* path) {
     const TextCounts counts = countStatements(text);
     if (counts.hugeFaces > 0)
@@ -1008,6 +1043,7 @@ void ObjModel::read(std::string_view text, ObjLibraryReader& libraries, const ch
                                  std::to_string(maxFaceCorners) + " corners (the largest has " +
                                  std::to_string(counts.mostCorners) + ")");
     if (!countModelMemory(memoryEstimate(counts))) return;
+    std::vector<std::string> textureNames;
     {
         ObjStatements statements;
         std::vector<tinyobj::material_t> materials;
@@ -1023,8 +1059,12 @@ void ObjModel::read(std::string_view text, ObjLibraryReader& libraries, const ch
         for (std::size_t i = 0; i < corners.size(); ++i)
             corners[i] = static_cast<std::uint32_t>(statements.triangles[i].position);
         surface.closed = isClosedSurface(statements.positions, std::move(corners));
-        ObjBuilder(statements, materials, libraries.withoutDiffuse, parts, userTextures).build();
+        textureNames = ObjBuilder(statements, materials, libraries.withoutDiffuse, parts).build();
     }
+    // Once the statements are gone, so that their room is free again: the shared corners'
+    // numbers, then the textures, which stay the last to count against the model's memory.
+    for (ObjPart& part : parts) shareTriangleCorners(part);
+    loadPartTextures(parts, textureNames, userTextures);
     surface.facesInward = surface.closed && facesLookInward(*this);
     if (parts.empty()) reportFileNote(path, "holds no face; the model is empty");
 }

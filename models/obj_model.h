@@ -53,6 +53,12 @@ struct ObjPart {
     // One a triangle corner: whether the triangle's edge from it lies on its face's outline,
     // drawn in wireframe, or is a cut through the face; none when every edge is an outline's.
     std::vector<GLboolean> edgeFlags;
+    // One a triangle corner, for the filled triangles: its number in the arrays, or the number
+    // of an equal corner (in position, normal, texture coordinate and colour) of the two
+    // triangles before it, so that a corner the triangles of a face, or neighbouring faces,
+    // share is worked out once. None where the model's memory had no room to spare for it: the
+    // triangles are then drawn from the arrays as they stand, as in outline.
+    std::vector<GLuint> triangleIndices;
 
     std::size_t triangleCorners() const { return positions.size() - lineCorners - pointCorners; }
 };
