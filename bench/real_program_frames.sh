@@ -8,6 +8,10 @@
 #
 #   bench/real_program_frames.sh BUILD_DIR ROUNDS PROGRAM...
 #
+# With BIG=1 before the command two more cases are timed with all of Mesa's rasteriser threads:
+# balls of 1,000,000 faces as the user's model, in DXF and as the OBJ an exporter writes (v,
+# vt, vn, quads), 15 frames after the first 40 swaps (the load's progress bar swaps too).
+#
 # BUILD_DIR holds the benchmarks' build (the swap clock and the ball's writer). Without a
 # display the script runs itself under a private X server (xvfb-run).
 set -euo pipefail
@@ -27,19 +31,28 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 "$build/bench/write_big_sphere" "$scratch/ball.dxf"
+if [ "${BIG:-0}" = 1 ]; then
+    "$build/bench/write_big_sphere" "$scratch/big.dxf" 1000 1000
+    "$build/bench/write_big_sphere" "$scratch/big.obj" 1000 1000
+fi
 # The user's own settings: a window of 800 x 600, no question, and no wait for the display.
 mkdir -p "$scratch/config/lumevra"
 printf 'width = 800\nheight = 600\nfullscreen = n\nvsync = 0\n' >"$scratch/config/lumevra/init.txt"
 
 cases=("start scene" "100k-face ball" "start, 4 proj." "ball, 4 proj.")
+[ "${BIG:-0}" = 1 ] && cases+=("1M DXF, all th." "1M OBJ, all th.")
 run() {  # program, case number: one run's median frame time in ms
-    local model=() projectors=1 skip=30
+    local model=() projectors=1 skip=30 frames=100 threads=(LP_NUM_THREADS=1)
     [ $(($2 % 2)) = 1 ] && model=(--model "$scratch/ball.dxf")
-    [ "$2" -ge 2 ] && projectors=4 skip=90
+    [ "$2" -ge 2 ] && [ "$2" -le 3 ] && projectors=4 skip=90
+    if [ "$2" -ge 4 ]; then
+        skip=40 frames=15 threads=()
+        model=(--model "$scratch/big.$([ "$2" = 4 ] && echo dxf || echo obj)")
+    fi
     rm -f "$scratch/stdout" && mkfifo "$scratch/stdout"
-    env LP_NUM_THREADS=1 XDG_CONFIG_HOME="$scratch/config" LD_PRELOAD="$clock" \
-        SWAP_CLOCK_OUT="$scratch/out" SWAP_CLOCK_SKIP=$skip timeout 300 "$1" --windowed \
-        "${model[@]}" >"$scratch/stdout" 2>/dev/null </dev/null &
+    env "${threads[@]}" XDG_CONFIG_HOME="$scratch/config" LD_PRELOAD="$clock" \
+        SWAP_CLOCK_OUT="$scratch/out" SWAP_CLOCK_SKIP=$skip SWAP_CLOCK_FRAMES=$frames \
+        timeout 300 "$1" --windowed "${model[@]}" >"$scratch/stdout" 2>/dev/null </dev/null &
     local program=$!
     # The window takes keys once its first frame is presented.
     grep -q -m 1 'first frame presented' <"$scratch/stdout" || true

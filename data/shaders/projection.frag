@@ -33,9 +33,6 @@ uniform float qDepth[PROJECTORS];
 uniform float ownShare;
 uniform float imageShare[PROJECTORS];
 #endif
-#if LIGHTING == 1
-varying vec3 surfaceColour;
-#endif
 #if LIGHTING == 2
 varying vec3 imageLight[PROJECTORS];
 #endif
@@ -43,14 +40,15 @@ varying vec3 imageLight[PROJECTORS];
 // The user's model in fill: its own colours (the drawing's colour, and its own texture on unit
 // 0) multiply the light it gathered, in white, in this pass.
 uniform bool ownMultiplies;
-varying vec3 ownColour;
+// The drawing's own glColor, which the unlit images take, but where the own colours multiply.
+varying vec3 surfaceColour;
 #endif
 
 // The light of image `i` on this pixel, before its texture.
 #if LIGHTING == 0
 #define LIGHT(i) imageShare[i]
 #elif LIGHTING == 1
-#define LIGHT(i) (imageShare[i] * surfaceColour)
+#define LIGHT(i) (imageShare[i] * (ownMultiplies ? vec3(1.0) : surfaceColour))
 #else
 #define LIGHT(i) imageLight[i]
 #endif
@@ -98,7 +96,7 @@ void main() {
     vec3 colour = gl_Color.rgb * own + images;
     // glBlendFunc(GL_DST_COLOR, GL_ZERO) of the own colours' pass: the light gathered, clamped
     // at full white as the frame's buffer holds it, times the colours under their texture.
-    if (ownMultiplies) colour = min(gl_Color.rgb + images, vec3(1.0)) * own * ownColour;
+    if (ownMultiplies) colour = min(gl_Color.rgb + images, vec3(1.0)) * own * surfaceColour;
 #endif
     // The additive blend's clamp at full white.
     gl_FragColor = vec4(min(colour, vec3(1.0)), 1.0);

@@ -14,11 +14,6 @@ varying vec3 projected[PROJECTORS];
 // The surface's own texture coordinates.
 varying vec2 ownCoord;
 
-#if LIGHTING == 1
-// The drawing's own glColor, which the unlit images take.
-varying vec3 surfaceColour;
-#endif
-
 #if LIGHTING == 2
 // Where each projector's light stands, in eye space: glLightfv(GL_LIGHT0, GL_POSITION) as
 // each image's pass gives it; whether that pass is lit, glEnable(GL_LIGHTING); and the same
@@ -44,10 +39,12 @@ uniform bool colourMaterial;
 uniform float ownShown;
 // The user's model in fill: its own colours multiply the light it gathers in this same pass,
 // where the fixed-function frame draws them once more, blended by multiplication. The light
-// is then gathered in white, as that frame gathers it (its glColor and its texture white), and
-// the drawing's colour goes on to the fragment shader as the model's own.
+// is then gathered in white, as that frame gathers it (its glColor and its texture white).
 uniform bool ownMultiplies;
-varying vec3 ownColour;
+// The drawing's own glColor: the light the unlit images take, and the user's model's own
+// colour where it multiplies the light gathered (one varying for both, as each vertex's
+// outputs take memory in the rasteriser for every vertex of a draw).
+varying vec3 surfaceColour;
 
 // The colour the light is gathered in: the drawing's, or white where the own colours multiply.
 vec4 gatheringColour() {
@@ -108,10 +105,7 @@ void main() {
     vec3 normal = gl_NormalMatrix * gl_Normal;
 #endif
 #if LIGHTING > 0
-    ownColour = gl_Color.rgb;
-#endif
-#if LIGHTING == 1
-    surfaceColour = gatheringColour().rgb;
+    surfaceColour = gl_Color.rgb;
 #endif
 #if LIGHTING == 2
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
