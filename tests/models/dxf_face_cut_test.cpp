@@ -3,7 +3,6 @@
 // outline without the cut and without the edges the file hides; repeated corners make a
 // triangle, and what has no area draws nothing.
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "core/vector_math.h"
@@ -214,25 +213,11 @@ TEST_F(DxfUserTest, AFilledFaceDrawnByIndexGivesThePixelsOfItsTrianglesOwnCorner
     auto model = read(entitiesOf(faces));
     ASSERT_EQ(loadFailed, 0);
     const DxfLayer& layer = model->layers[0];
-    std::vector<GLuint> used = layer.drawIndices;
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
-    ASSERT_LT(used.size(), layer.drawPositions.size()) << "no corner is shared";
-    auto picture = [&](const std::function<void()>& draw) {
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        draw();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        std::vector<Rgb> pixels;
-        for (int y = 0; y < width; ++y)
-            for (int x = 0; x < width; ++x) pixels.push_back(platform.pixel(x, y));
-        return pixels;
-    };
+    ASSERT_LT(distinctNumbers(layer.drawIndices), layer.drawPositions.size())
+        << "no corner is shared";
 
-    const std::vector<Rgb> byIndex = picture([&] { drawAlone(*model, false); });
-    const std::vector<Rgb> fromCorners = picture([&] {
+    const std::vector<Rgb> byIndex = litPixels([&] { drawAlone(*model, false); });
+    const std::vector<Rgb> fromCorners = litPixels([&] {
         drawAlone(*model, false);  // the same state, then the arrays as they stand
         glClear(GL_COLOR_BUFFER_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -245,8 +230,6 @@ TEST_F(DxfUserTest, AFilledFaceDrawnByIndexGivesThePixelsOfItsTrianglesOwnCorner
         glFinish();
     });
 
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < byIndex.size(); ++i) differing += byIndex[i] != fromCorners[i];
-    EXPECT_EQ(differing, 0u) << "pixels that differ";
+    EXPECT_EQ(differingPixels(byIndex, fromCorners), 0u);
     EXPECT_NE(std::count(byIndex.begin(), byIndex.end(), roomColour), width * width);
 }

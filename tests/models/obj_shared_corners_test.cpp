@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,6 @@
 #include "tests/support/rgb.h"
 
 namespace {
-
-// The corners the filled triangles work out: the distinct numbers they are drawn by.
-std::size_t cornersWorkedOut(const ObjPart& part) {
-    std::vector<GLuint> used = part.triangleIndices;
-    std::sort(used.begin(), used.end());
-    return static_cast<std::size_t>(std::unique(used.begin(), used.end()) - used.begin());
-}
 
 // Two squares side by side, (0, 0) to (2, 1), the edge x = 1 between them; `faces` names
 // their corners.
@@ -61,9 +53,8 @@ class ObjSharedCornersTest : public ModelTest {
   protected:
     ObjSharedCornersTest() : ModelTest("lumevra-obj-shared-", 96) {}
 
-    // The frame's pixels after `draw`, lit, with the back faces culled, so that a triangle
-    // turned the other way would be missing.
-    std::vector<Rgb> picture(const std::function<void()>& draw) {
+    // The model's view: the grid turned a little, over a blue background.
+    void setView() {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-1.1, 1.1, -1.1, 1.1, -2, 2);
@@ -72,17 +63,6 @@ class ObjSharedCornersTest : public ModelTest {
         glRotatef(20.0f, 1.0f, 0.5f, 0.0f);
         glClearColor(0, 0, 0.3f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        draw();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glFinish();
-        std::vector<Rgb> pixels;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pixels.push_back(platform.pixel(x, y));
-        return pixels;
     }
 };
 
@@ -108,7 +88,7 @@ TEST_F(ObjSharedCornersTest, EqualCornersOfTheTrianglesBeforeShareTheirNumber) {
         ASSERT_EQ(model.parts.size(), 1u);
         const ObjPart& part = model.parts[0];
         ASSERT_EQ(part.triangleIndices.size(), part.triangleCorners());
-        EXPECT_EQ(cornersWorkedOut(part), c.workedOut);
+        EXPECT_EQ(distinctNumbers(part.triangleIndices), c.workedOut);
     }
 }
 
@@ -116,10 +96,15 @@ TEST_F(ObjSharedCornersTest, ASmoothMeshDrawnByIndexGivesThePixelsOfItsOwnCorner
     ObjModel model(bumpyGrid(12), "", "grid.obj");
     ASSERT_EQ(model.parts.size(), 1u);
     const ObjPart& part = model.parts[0];
-    ASSERT_LT(cornersWorkedOut(part), part.triangleCorners() / 2) << "few corners are shared";
+    ASSERT_LT(distinctNumbers(part.triangleIndices), part.triangleCorners() / 2)
+        << "few corners are shared";
 
-    const std::vector<Rgb> byIndex = picture([&] { model.draw(drawUntextured); });
-    const std::vector<Rgb> fromCorners = picture([&] {
+    const std::vector<Rgb> byIndex = litPixels([&] {
+        setView();
+        model.draw(drawUntextured);
+    });
+    const std::vector<Rgb> fromCorners = litPixels([&] {
+        setView();
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, part.positions.data());
@@ -129,13 +114,11 @@ TEST_F(ObjSharedCornersTest, ASmoothMeshDrawnByIndexGivesThePixelsOfItsOwnCorner
         glDisableClientState(GL_VERTEX_ARRAY);
     });
 
-    std::size_t differing = 0, drawn = 0;
-    for (std::size_t i = 0; i < byIndex.size(); ++i) {
-        differing += byIndex[i] != fromCorners[i];
-        drawn += byIndex[i] != byIndex[0];  // a corner of the frame, where the room shows
-    }
-    EXPECT_EQ(differing, 0u) << "pixels that differ";
-    EXPECT_GT(drawn, byIndex.size() / 2);
+    EXPECT_EQ(differingPixels(byIndex, fromCorners), 0u);
+    // The frame's corner shows the background; the grid covers more than half the frame.
+    EXPECT_GT(std::count_if(byIndex.begin(), byIndex.end(),
+                            [&](const Rgb& c) { return c != byIndex[0]; }),
+              static_cast<long>(byIndex.size() / 2));
 }
 
 // The numbers are room the model can do without: where its budget has none to spare, the
