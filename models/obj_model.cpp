@@ -993,12 +993,9 @@ ObjModel::ObjModel(const std::string& objText, const std::string& materialText, 
     read(objText, libraries, path);
 }
 
-// What the reader could not use (a material library that is missing, a material name it does
-// not hold, a face naming a vertex the file lacks) goes to standard error; the model is drawn
-// without it. A file that would take more than the model's memory budget is not read at all:
-// the count says so, and the caller refuses the model.
 namespace {
 
+// Whether two corners are equal in every array the part is drawn from, byte for byte.
 bool sameCorner(const ObjPart& part, std::size_t a, std::size_t b) {
     const auto same = [](const auto& x, const auto& y) {
         return std::memcmp(&x, &y, sizeof x) == 0;
@@ -1022,8 +1019,9 @@ void shareTriangleCorners(ObjPart& part) {
     for (std::size_t i = 0; i < corners; ++i) {
         if (i % (3 * trianglesPerProgressReport) == 0) reportLoadProgress();
         GLuint number = static_cast<GLuint>(i);
-        for (std::size_t back = i - i % 3; back > 0 && i - back < lookBack + i % 3;) {
-            --back;
+        const std::size_t first = i - i % 3;  // of its own triangle
+        const std::size_t from = first > lookBack ? first - lookBack : 0;
+        for (std::size_t back = first; back-- > from;) {
             if (sameCorner(part, back, i)) {
                 number = part.triangleIndices[back];
                 break;
@@ -1035,6 +1033,10 @@ void shareTriangleCorners(ObjPart& part) {
 
 }  // namespace
 
+// What the reader could not use (a material library that is missing, a material name it does
+// not hold, a face naming a vertex the file lacks) goes to standard error; the model is drawn
+// without it. A file that would take more than the model's memory budget is not read at all:
+// the count says so, and the caller refuses the model.
 void ObjModel::read(std::string_view text, ObjLibraryReader& libraries, const char* path) {
     const TextCounts counts = countStatements(text);
     if (counts.hugeFaces > 0)
