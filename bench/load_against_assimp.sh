@@ -16,13 +16,8 @@
 # (xvfb-run).
 set -euo pipefail
 
-if [ $# -lt 3 ]; then
-    echo "usage: $0 BUILD_DIR ROUNDS PROGRAM..." >&2
-    exit 2
-fi
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
+source "$(dirname "$0")/script_start.sh"
+start_script 3 "BUILD_DIR ROUNDS PROGRAM..." "$@"
 command -v assimp >/dev/null || { echo "$0: assimp is not installed" >&2; exit 1; }
 build=$(realpath "$1")
 rounds=$2

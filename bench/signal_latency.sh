@@ -15,13 +15,8 @@
 # xdotool and xwininfo, which `make test` installs.
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
-    echo "usage: $0 TRIES PROGRAM..." >&2
-    exit 2
-fi
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
+source "$(dirname "$0")/script_start.sh"
+start_script 2 "TRIES PROGRAM..." "$@"
 tries=$1
 shift
 programs=()
